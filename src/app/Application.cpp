@@ -1,0 +1,47 @@
+#include "app/Application.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QStringList>
+
+namespace {
+
+// The program asks for the classic Japanese Windows families by name.
+// fontconfig maps them to Latin-only fonts, so point them at installed
+// Japanese fonts instead.
+void substituteJapaneseFonts()
+{
+    const QStringList mincho{QStringLiteral("IPAMincho"), QStringLiteral("IPAexMincho"),
+                             QStringLiteral("Noto Serif CJK JP"), QStringLiteral("IPAGothic")};
+    const QStringList gothic{QStringLiteral("IPAGothic"), QStringLiteral("IPAexGothic"),
+                             QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAPGothic")};
+    const QStringList pgothic{QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
+                              QStringLiteral("Noto Sans CJK JP")};
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ 明朝"), mincho);
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ ゴシック"), gothic);
+    QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"), pgothic);
+}
+
+void setUpIconTheme()
+{
+    QStringList paths = QIcon::themeSearchPaths();
+    if (!paths.contains(QStringLiteral("/usr/share/icons")))
+        paths << QStringLiteral("/usr/share/icons");
+    QIcon::setThemeSearchPaths(paths);
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+}
+
+} // namespace
+
+void setUpApplication(QApplication& app)
+{
+    app.setApplicationName(QStringLiteral("Zelvora"));
+    app.setApplicationDisplayName(QStringLiteral("Zelvora"));
+    app.setOrganizationName(QStringLiteral("Zelvora"));
+    substituteJapaneseFonts();
+    setUpIconTheme();
+}

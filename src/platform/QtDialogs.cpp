@@ -1,0 +1,141 @@
+#include "platform/QtDialogs.h"
+
+#include <QColorDialog>
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <vector>
+
+namespace {
+
+struct ButtonSpec {
+    Dialogs::Answer answer;
+    QMessageBox::StandardButton standard;
+    const char* caption;
+};
+
+const ButtonSpec kOk{Dialogs::Answer::Ok, QMessageBox::Ok, "OK"};
+const ButtonSpec kCancel{Dialogs::Answer::Cancel, QMessageBox::Cancel, "キャンセル"};
+const ButtonSpec kYes{Dialogs::Answer::Yes, QMessageBox::Yes, "はい(&Y)"};
+const ButtonSpec kNo{Dialogs::Answer::No, QMessageBox::No, "いいえ(&N)"};
+const ButtonSpec kAll{Dialogs::Answer::All, QMessageBox::YesToAll, "全て(&A)"};
+
+std::vector<ButtonSpec> buttonsOf(Dialogs::Buttons buttons)
+{
+    switch (buttons) {
+    case Dialogs::Buttons::Ok: return {kOk};
+    case Dialogs::Buttons::OkCancel: return {kOk, kCancel};
+    case Dialogs::Buttons::YesNo: return {kYes, kNo};
+    case Dialogs::Buttons::YesNoCancel: return {kYes, kNo, kCancel};
+    case Dialogs::Buttons::YesNoCancelAll: return {kYes, kNo, kCancel, kAll};
+    }
+    return {kOk};
+}
+
+QMessageBox::Icon iconOf(Dialogs::Icon icon)
+{
+    switch (icon) {
+    case Dialogs::Icon::None: return QMessageBox::NoIcon;
+    case Dialogs::Icon::Information: return QMessageBox::Information;
+    case Dialogs::Icon::Warning: return QMessageBox::Warning;
+    case Dialogs::Icon::Error: return QMessageBox::Critical;
+    case Dialogs::Icon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString withTrailingSlash(QString folder)
+{
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+} // namespace
+
+Dialogs::Answer QtDialogs::message(const Message& box)
+{
+    QMessageBox dialog(iconOf(box.icon), box.caption, box.text, QMessageBox::NoButton, box.owner);
+    const std::vector<ButtonSpec> specs = buttonsOf(box.buttons);
+    QAbstractButton* escape = nullptr;
+    for (const ButtonSpec& spec : specs) {
+        QPushButton* button = dialog.addButton(spec.standard);
+        button->setText(QString::fromUtf8(spec.caption));
+        if ((box.defaultButton && *box.defaultButton == spec.answer)
+            || (!box.defaultButton && &spec == &specs.front()))
+            dialog.setDefaultButton(button);
+        if (spec.answer == Answer::Cancel || spec.answer == Answer::No || specs.size() == 1)
+            escape = button;
+    }
+    if (escape)
+        dialog.setEscapeButton(escape);
+    dialog.exec();
+    QAbstractButton* clicked = dialog.clickedButton();
+    for (const ButtonSpec& spec : specs) {
+        if (clicked == dialog.button(spec.standard))
+            return spec.answer;
+    }
+    // Closed without a button: the escape answer.
+    if (box.buttons == Buttons::Ok)
+        return Answer::Ok;
+    if (box.buttons == Buttons::YesNo)
+        return Answer::No;
+    return Answer::Cancel;
+}
+
+std::optional<QString> QtDialogs::input(QWidget* owner, const QString& caption,
+                                        const QString& prompt, const QString& initial)
+{
+    QInputDialog dialog(owner);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(initial);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("キャンセル"));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
+std::optional<QString> QtDialogs::chooseFolder(QWidget* owner, const QString& caption,
+                                               const QString& startFolder)
+{
+    const QString folder = QFileDialog::getExistingDirectory(owner, caption, startFolder);
+    if (folder.isEmpty())
+        return std::nullopt;
+    return withTrailingSlash(folder);
+}
+
+std::optional<QString> QtDialogs::openFile(QWidget* owner, const QString& caption,
+                                           const QString& startFolder, const QString& filter)
+{
+    const QString file = QFileDialog::getOpenFileName(owner, caption, startFolder, filter);
+    if (file.isEmpty())
+        return std::nullopt;
+    return file;
+}
+
+std::optional<QString> QtDialogs::saveFile(QWidget* owner, const QString& caption,
+                                           const QString& startPath, const QString& filter)
+{
+    const QString file = QFileDialog::getSaveFileName(owner, caption, startPath, filter);
+    if (file.isEmpty())
+        return std::nullopt;
+    return file;
+}
+
+std::optional<QColor> QtDialogs::chooseColor(QWidget* owner, const QColor& initial)
+{
+    const QColor color = QColorDialog::getColor(initial, owner);
+    if (!color.isValid())
+        return std::nullopt;
+    return color;
+}
+
+int QtDialogs::exec(QDialog& dialog)
+{
+    return dialog.exec();
+}
