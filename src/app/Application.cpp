@@ -1,5 +1,7 @@
 #include "app/Application.h"
 
+#include "platform/Dialogs.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
@@ -37,10 +39,25 @@ void setUpIconTheme()
 
 } // namespace
 
+ZelvoraApplication::ZelvoraApplication(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+}
+
+bool ZelvoraApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        dialogs().errorBox(nullptr, error);
+    }
+    return false;
+}
+
 void setUpApplication(QApplication& app)
 {
+    // No display name: the desktop would add it to every window caption.
     app.setApplicationName(QStringLiteral("Zelvora"));
-    app.setApplicationDisplayName(QStringLiteral("Zelvora"));
     app.setOrganizationName(QStringLiteral("Zelvora"));
     substituteJapaneseFonts();
     setUpIconTheme();

@@ -1,10 +1,27 @@
 #include "app/Application.h"
+#include "app/TMain.h"
+#include "browser/TFileListWin.h"
+#include "platform/Screen.h"
+#include "platform/SettingsLocation.h"
 
-#include <QApplication>
+#include <QDir>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    ZelvoraApplication app(argc, argv);
     setUpApplication(app);
-    return 0;
+    app.setQuitOnLastWindowClosed(false);
+
+    TFileListWin FileListWin;
+    FileListWin.move(screenSize().width() - FileListWin.width(), FileListWin.y());
+
+    StartupEnvironment startup;
+    startup.arguments = app.arguments().mid(1);
+    startup.programFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    startup.workingFolder = QDir::currentPath();
+    startup.iniFileName = iniFilePath();
+
+    TMain Main(FileListWin, startup);
+    QObject::connect(&Main, &TMain::closed, &app, &QCoreApplication::quit);
+    return app.exec();
 }

@@ -7,7 +7,7 @@
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    ZelvoraApplication app(argc, argv);
     setUpApplication(app);
     return RUN_ALL_TESTS();
 }

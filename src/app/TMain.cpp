@@ -1,0 +1,213 @@
+#include "app/TMain.h"
+
+#include "app/CommandLine.h"
+#include "app/WindowPlacement.h"
+#include "browser/TFileListWin.h"
+#include "platform/Dialogs.h"
+#include "platform/Profile.h"
+#include "platform/Screen.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QToolTip>
+
+namespace {
+
+constexpr int kMinImageSize = 32;
+constexpr int kMaxImageSize = 200;
+const QSize kDefaultSize(640, 480);
+
+} // namespace
+
+TMain::TMain(TFileListWin& fileListWin, const StartupEnvironment& startup, QWidget* parent)
+    : QMainWindow(parent)
+    , FileListWin(fileListWin)
+{
+    createControls();
+    FormCreate(startup);
+}
+
+TMain::~TMain() = default;
+
+void TMain::createControls()
+{
+    setObjectName(QStringLiteral("Main"));
+    setWindowTitle(applicationTitle());
+    QFont font(QStringLiteral("ＭＳ 明朝"));
+    font.setPixelSize(12);
+    setFont(font);
+    setBackgroundRole(QPalette::Dark);
+
+    menus = buildMainMenus(menuBar(), this);
+    connect(menus.item(QStringLiteral("Exit1")), &QAction::triggered, this, &QWidget::close);
+
+    ScrollBox1 = new QScrollArea(this);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setFrameShape(QFrame::NoFrame);
+    ScrollBox1->setBackgroundRole(QPalette::Button);
+    ScrollBox1->viewport()->setBackgroundRole(QPalette::Button);
+    ScrollBox1->viewport()->setAutoFillBackground(true);
+    setCentralWidget(ScrollBox1);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(true);
+    statusPanel_ = new QLabel(StatusBar1);
+    statusPanel_->setObjectName(QStringLiteral("StatusPanel"));
+    StatusBar1->addWidget(statusPanel_, 1);
+    setStatusBar(StatusBar1);
+
+    resize(632, 434 + menuBar()->sizeHint().height() + StatusBar1->sizeHint().height());
+}
+
+Profile TMain::settings() const
+{
+    return Profile(IniFileName);
+}
+
+QString TMain::statusText() const
+{
+    return statusPanel_->text();
+}
+
+void TMain::setStatusText(const QString& text)
+{
+    statusPanel_->setText(text);
+    statusPanel_->repaint();
+}
+
+void TMain::FormCreate(const StartupEnvironment& startup)
+{
+    setAcceptDrops(true);
+    FrameMargin = 10;
+    ImageSize = 132;
+    CurrentDir.clear();
+    ThumbDir.clear();
+    ThumbPrefix.clear();
+    Busy = false;
+    IniFileName = startup.iniFileName;
+
+    ReadIniFile();
+    CreateBookMark();
+    applyCommandLine(startup);
+
+    if (CurrentDir.isEmpty())
+        CurrentDir = startup.programFolder;
+    CurrentDir = withTrailingSlash(CurrentDir);
+    LastTargetDir = CurrentDir;
+    SelectedThumb = 0;
+
+    // Tool tips in pale red (red 255, green 208, blue 208).
+    QPalette tips = QToolTip::palette();
+    tips.setColor(QPalette::ToolTipBase, QColor(255, 208, 208));
+    tips.setColor(QPalette::ToolTipText, Qt::black);
+    QToolTip::setPalette(tips);
+
+    HelpFile = withTrailingSlash(startup.programFolder) + QStringLiteral("Pixvoran.hlp");
+    show();
+    DisplayImage(0);
+}
+
+void TMain::ReadIniFile()
+{
+    const Profile profile = settings();
+    const QSize screen = screenSize();
+
+    restorePlacement(*this, profile, QStringLiteral("MainWindow"), kDefaultSize, screen);
+
+    restorePlacement(FileListWin, profile, QStringLiteral("ListWindow"),
+                     QSize(TFileListWin::kDefaultWidth, TFileListWin::kDefaultHeight), screen);
+    if (profile.readInt(QStringLiteral("ListWindow"), QStringLiteral("Open"), 0) == 1)
+        FileListWin.show();
+
+    ImageSize = profile.readInt(QStringLiteral("Thumbnail"), QStringLiteral("ImageSize"), 132);
+    FrameMargin = profile.readInt(QStringLiteral("Thumbnail"), QStringLiteral("FrameSize"), 5) * 2;
+    PlateHidden = static_cast<quint16>(profile.readInt(QStringLiteral("Thumbnail"), QStringLiteral("PlateVisible"), 0));
+
+    const auto type = static_cast<quint16>(profile.readInt(QStringLiteral("Sort"), QStringLiteral("Type"), 0));
+    const auto asc = static_cast<quint16>(profile.readInt(QStringLiteral("Sort"), QStringLiteral("Asc"), 0));
+    markSortMenu(type, asc);
+
+    if (profile.readInt(QStringLiteral("DirWindow"), QStringLiteral("Open"), 0) == 1)
+        openStartupTreeWindow();
+}
+
+// Marks the sort key and direction read from the settings; an unknown key
+// leaves the menu as it is (name order, ascending).
+void TMain::markSortMenu(int type, int asc)
+{
+    static const char* const keys[] = {"SortByName1", "SortBySize1", "SortByTime1"};
+    if (type < 0 || type > 2)
+        return;
+    const QString number = QString::number(type + 1);
+    menus.item(QString::fromLatin1(keys[type]))->setChecked(true);
+    menus.item((asc != 0 ? QStringLiteral("Desc") : QStringLiteral("Asc")) + number)->setChecked(true);
+}
+
+void TMain::applyCommandLine(const StartupEnvironment& startup)
+{
+    const CommandLineRequest request = interpretCommandLine(startup.arguments, startup.workingFolder);
+    if (!request.currentDir.isEmpty())
+        CurrentDir = request.currentDir;
+    if (!request.thumbDir.isEmpty())
+        ThumbDir = request.thumbDir;
+    if (request.thumbPrefix)
+        ThumbPrefix = *request.thumbPrefix;
+    if (request.sizeText)
+        SetImageSize(*request.sizeText, IniFileName);
+}
+
+void TMain::SetImageSize(const QString& sizeText, const QString& iniFile)
+{
+    bool valid = false;
+    const int size = sizeText.toInt(&valid, 10);
+    if (valid)
+        ImageSize = size;
+    ImageSize = std::clamp(ImageSize, kMinImageSize, kMaxImageSize);
+    Profile(iniFile).writeInt(QStringLiteral("Thumbnail"), QStringLiteral("ImageSize"), ImageSize);
+}
+
+void TMain::DisplayImage(int /*ReportEmpty*/)
+{
+    // The thumbnail grid is built here once it exists; until then the window
+    // stays empty with its caption and menus as they start.
+}
+
+void TMain::CreateBookMark()
+{
+    // The bookmark entries of the しおり menu are added here once bookmarks exist.
+}
+
+void TMain::openStartupTreeWindow()
+{
+    // The directory tree window opens here once it exists.
+}
+
+bool TMain::closeTreeWindowNumberOne()
+{
+    // No directory tree window can be open yet.
+    return false;
+}
+
+void TMain::closeEvent(QCloseEvent* event)
+{
+    FormCloseQuery();
+    event->accept();
+    Q_EMIT closed();
+}
+
+void TMain::FormCloseQuery()
+{
+    const Profile profile = settings();
+    savePlacement(*this, profile, QStringLiteral("MainWindow"));
+    profile.writeString(QStringLiteral("ListWindow"), QStringLiteral("Open"),
+                        FileListWin.isVisible() ? QStringLiteral("1") : QStringLiteral("0"));
+    savePlacement(FileListWin, profile, QStringLiteral("ListWindow"));
+    profile.writeString(QStringLiteral("DirWindow"), QStringLiteral("Open"),
+                        closeTreeWindowNumberOne() ? QStringLiteral("1") : QStringLiteral("0"));
+    setAcceptDrops(false);
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "browser/MainMenus.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+class Profile;
+class QLabel;
+class QScrollArea;
+class QStatusBar;
+class TFileListWin;
+
+// What the program was started with.
+struct StartupEnvironment {
+    QStringList arguments;   // the command line without the program's own path
+    QString programFolder;   // folder of the executable, ending in "/"
+    QString workingFolder;   // where relative command-line paths start
+    QString iniFileName;     // full path of Pixvoran.ini in the settings folder
+};
+
+// The main window.  It holds the state every part of the program shares and
+// the thumbnail grid; the operations on it live with their subsystems.
+class TMain : public QMainWindow {
+    Q_OBJECT
+public:
+    TMain(TFileListWin& fileListWin, const StartupEnvironment& startup, QWidget* parent = nullptr);
+    ~TMain() override;
+
+    // --- shared state ---
+    int ColCount = 0;
+    int SelectedThumb = 0;          // cell number, 0 = none
+    int JpegQuality = 0;
+    bool JpegProgressive = false;
+    int FrameMargin = 10;           // 2 x [Thumbnail] FrameSize
+    int ImageSize = 132;            // side of the square picture area
+    quint16 PlateHidden = 0;        // 0 plates shown, 1 hidden
+    QString IniFileName;
+    QString HelpFile;
+    QString CurrentDir;             // always ends in "/"
+    QString ThumbDir;               // prepared thumbnails, ends in "/"; empty = none
+    QString ThumbPrefix;
+    QString LastTargetDir;
+    bool BreakRequested = false;
+    bool SilentBreak = false;
+    bool Busy = false;
+
+    // --- controls ---
+    TFileListWin& FileListWin;
+    QStatusBar* StatusBar1 = nullptr;
+    QScrollArea* ScrollBox1 = nullptr;
+    MainMenus menus;
+
+    // The settings file as it is now.
+    Profile settings() const;
+
+    // Sets ImageSize from a text (kept when the text is no integer), keeps it
+    // within 32-200 and writes it into the settings file `iniFile`.
+    void SetImageSize(const QString& sizeText, const QString& iniFile);
+
+    // Rebuilds the thumbnail grid for CurrentDir.
+    void DisplayImage(int ReportEmpty);
+
+    // The one panel of the status bar.
+    QString statusText() const;
+    void setStatusText(const QString& text);
+
+Q_SIGNALS:
+    // The window has closed and saved its placement: the program ends.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControls();
+    void FormCreate(const StartupEnvironment& startup);
+    void ReadIniFile();
+    void applyCommandLine(const StartupEnvironment& startup);
+    void markSortMenu(int type, int asc);
+    void CreateBookMark();
+    void openStartupTreeWindow();
+    void FormCloseQuery();
+    bool closeTreeWindowNumberOne();
+
+    QLabel* statusPanel_ = nullptr;
+};

@@ -1,0 +1,211 @@
+#include "app/TMain.h"
+#include "browser/TFileListWin.h"
+#include "platform/Profile.h"
+#include "platform/Screen.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempFolder.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override { setScreenSizeForTesting(QSize(1280, 1024)); }
+    void TearDown() override { setScreenSizeForTesting(QSize()); }
+
+    QString ini() const { return settingsFolder.file(QStringLiteral("Pixvoran.ini")); }
+    Profile profile() const { return Profile(ini()); }
+
+    void writeIni(const QByteArray& text) const { settingsFolder.write(QStringLiteral("Pixvoran.ini"), text); }
+
+    TMain& start(const QStringList& arguments = {})
+    {
+        StartupEnvironment startup;
+        startup.arguments = arguments;
+        startup.programFolder = programFolder.path();
+        startup.workingFolder = programFolder.path();
+        startup.iniFileName = ini();
+        main = std::make_unique<TMain>(fileList, startup);
+        return *main;
+    }
+
+    bool checked(const char* item) const { return main->menus.item(QString::fromLatin1(item))->isChecked(); }
+
+    TempFolder settingsFolder;
+    TempFolder programFolder;
+    TempFolder pictures;
+    ScriptedDialogs dialogs;
+    TFileListWin fileList;
+    std::unique_ptr<TMain> main;
+};
+
+TEST_F(StartupTest, FirstStartWithoutSettingsFile)
+{
+    TMain& window = start();
+    EXPECT_EQ(window.size(), QSize(640, 480));
+    EXPECT_EQ(window.ImageSize, 132);
+    EXPECT_EQ(window.FrameMargin, 10);
+    EXPECT_EQ(window.PlateHidden, 0);
+    EXPECT_EQ(window.CurrentDir, programFolder.path());
+    EXPECT_EQ(window.LastTargetDir, programFolder.path());
+    EXPECT_TRUE(window.ThumbDir.isEmpty());
+    EXPECT_EQ(window.SelectedThumb, 0);
+    EXPECT_FALSE(window.Busy);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Zelvora"));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(fileList.isVisible());
+    EXPECT_EQ(fileList.size(), QSize(251, 327));
+    EXPECT_TRUE(checked("SortByName1"));
+    EXPECT_TRUE(checked("Asc1"));
+    // The commands that need pictures wait for a folder with pictures.
+    EXPECT_FALSE(window.menus.item(QStringLiteral("SaveAs1"))->isEnabled());
+    EXPECT_FALSE(window.menus.item(QStringLiteral("HTML1"))->isEnabled());
+    EXPECT_FALSE(window.menus.item(QStringLiteral("Show1"))->isVisible());
+    EXPECT_FALSE(window.menus.item(QStringLiteral("MakeIcon"))->isVisible());
+    // Reading alone writes nothing.
+    EXPECT_FALSE(QFileInfo::exists(ini()));
+}
+
+TEST_F(StartupTest, StoredPlacementIsClampedToTheScreen)
+{
+    setScreenSizeForTesting(QSize(1024, 768));
+    writeIni("[MainWindow]\r\nWidth=640\r\nHeight=480\r\nLeft=2000\r\nTop=10\r\n"
+             "[ListWindow]\r\nWidth=3000\r\nHeight=200\r\nLeft=5\r\nTop=900\r\nOpen=1\r\n");
+    TMain& window = start();
+    EXPECT_EQ(window.pos(), QPoint(384, 10));
+    EXPECT_EQ(window.size(), QSize(640, 480));
+    EXPECT_EQ(fileList.geometry().size(), QSize(1024, 200));
+    EXPECT_EQ(fileList.pos(), QPoint(0, 568));
+    EXPECT_TRUE(fileList.isVisible());
+}
+
+TEST_F(StartupTest, ThumbnailSettings)
+{
+    writeIni("[thumbnail]\r\nimagesize=150\r\nFrameSize=7\r\nPlateVisible=1\r\n");
+    TMain& window = start();
+    EXPECT_EQ(window.ImageSize, 150);
+    EXPECT_EQ(window.FrameMargin, 14);
+    EXPECT_EQ(window.PlateHidden, 1);
+}
+
+TEST_F(StartupTest, SortMenuMarksFollowTheSettings)
+{
+    struct Case {
+        const char* type;
+        const char* asc;
+        const char* key;
+        const char* direction;
+    };
+    const Case cases[] = {
+        {"0", "0", "SortByName1", "Asc1"},  {"0", "1", "SortByName1", "Desc1"},
+        {"1", "0", "SortBySize1", "Asc2"},  {"1", "5", "SortBySize1", "Desc2"},
+        {"2", "0", "SortByTime1", "Asc3"},  {"2", "-1", "SortByTime1", "Desc3"},
+        {"3", "1", "SortByName1", "Asc1"},  // unknown key: menu left as it starts
+        {"65537", "0", "SortBySize1", "Asc2"},  // only the low 16 bits count
+        {"1", "65536", "SortBySize1", "Asc2"},
+    };
+    const char* const all[] = {"Asc1", "Desc1", "Asc2", "Desc2", "Asc3", "Desc3"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("Type=") + c.type + " Asc=" + c.asc);
+        writeIni(QByteArray("[Sort]\r\nType=") + c.type + "\r\nAsc=" + c.asc + "\r\n");
+        start();
+        EXPECT_TRUE(checked(c.key));
+        for (const char* item : all)
+            EXPECT_EQ(checked(item), QByteArray(item) == c.direction) << item;
+        main.reset();
+    }
+}
+
+TEST_F(StartupTest, CommandLineFoldersAndPrefix)
+{
+    const QString thumbs = pictures.makeFolder(QStringLiteral("th"));
+    TMain& window = start({pictures.path(), thumbs, QStringLiteral("s_")});
+    EXPECT_EQ(window.CurrentDir, pictures.path());
+    EXPECT_EQ(window.LastTargetDir, pictures.path());
+    EXPECT_EQ(window.ThumbDir, thumbs);
+    EXPECT_EQ(window.ThumbPrefix, QStringLiteral("s_"));
+}
+
+TEST_F(StartupTest, MissingCommandLineFolderFallsBackToTheProgramFolder)
+{
+    TMain& window = start({pictures.path() + QStringLiteral("missing/sub/")});
+    EXPECT_EQ(window.CurrentDir, programFolder.path());
+}
+
+TEST_F(StartupTest, CommandLineSizeIsClampedAndKept)
+{
+    struct Case {
+        QStringList tail;     // arguments after the folder
+        const char* stored;   // [Thumbnail] ImageSize before the start, or nullptr
+        int expected;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("/300")}, nullptr, 200},
+        {{QStringLiteral("/10")}, nullptr, 32},
+        {{QStringLiteral("/abc")}, "150", 150},
+        {{QStringLiteral("/abc")}, "500", 200},
+        {{QStringLiteral("/64")}, "150", 64},
+        {{pictures.path(), QStringLiteral("s_"), QStringLiteral("x150")}, nullptr, 150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tail.join(QLatin1Char(' ')).toStdString());
+        QFile::remove(ini());
+        if (c.stored)
+            writeIni(QByteArray("[Thumbnail]\r\nImageSize=") + c.stored + "\r\n");
+        TMain& window = start(QStringList{pictures.path()} + c.tail);
+        EXPECT_EQ(window.ImageSize, c.expected);
+        EXPECT_EQ(profile().readString(QStringLiteral("Thumbnail"), QStringLiteral("ImageSize")),
+                  QString::number(c.expected));
+        main.reset();
+    }
+}
+
+TEST_F(StartupTest, ClosingWritesThePlacement)
+{
+    writeIni("; my notes\r\n[DirWindow]\r\nOpen=0\r\nWidth=300\r\n");
+    TMain& window = start();
+    window.resize(700, 500);
+    window.move(12, 34);
+    fileList.resize(260, 340);
+    fileList.move(900, 40);
+    window.menus.item(QStringLiteral("Exit1"))->trigger();
+
+    EXPECT_FALSE(window.isVisible());
+    const Profile settings = profile();
+    auto value = [&](const char* section, const char* key) {
+        return settings.readString(QString::fromLatin1(section), QString::fromLatin1(key));
+    };
+    EXPECT_EQ(value("MainWindow", "Width"), QStringLiteral("700"));
+    EXPECT_EQ(value("MainWindow", "Height"), QStringLiteral("500"));
+    EXPECT_EQ(value("MainWindow", "Left"), QStringLiteral("12"));
+    EXPECT_EQ(value("MainWindow", "Top"), QStringLiteral("34"));
+    EXPECT_EQ(value("ListWindow", "Open"), QStringLiteral("0"));
+    EXPECT_EQ(value("ListWindow", "Width"), QStringLiteral("260"));
+    EXPECT_EQ(value("ListWindow", "Height"), QStringLiteral("340"));
+    EXPECT_EQ(value("ListWindow", "Left"), QStringLiteral("900"));
+    EXPECT_EQ(value("ListWindow", "Top"), QStringLiteral("40"));
+    EXPECT_EQ(value("DirWindow", "Open"), QStringLiteral("0"));
+    EXPECT_EQ(value("DirWindow", "Width"), QStringLiteral("300"));
+    EXPECT_TRUE(settingsFolder.read(QStringLiteral("Pixvoran.ini")).startsWith("; my notes\r\n"));
+}
+
+TEST_F(StartupTest, ClosingWithTheFileListShownAndStartingAgain)
+{
+    start();
+    fileList.show();
+    main->close();
+    main.reset();
+    fileList.hide();
+
+    EXPECT_EQ(profile().readInt(QStringLiteral("ListWindow"), QStringLiteral("Open"), -1), 1);
+    start();
+    EXPECT_TRUE(fileList.isVisible());
+}
+
+} // namespace
