@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <ostream>
 #include <functional>
 #include <random>
 
@@ -28,6 +30,15 @@ QStringList names(const ImageList& list)
     for (const AList& item : list)
         out << item.Name;
     return out;
+}
+
+// A test name made of the letters and digits of a case description.
+std::string testName(const char* what)
+{
+    std::string name;
+    for (const char* c = what; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
 }
 
 QStringList sorted(QStringList list)
@@ -67,6 +78,8 @@ void makeLink(const TempFolder& dir, const QString& target, const QString& name)
 {
     ASSERT_TRUE(QFile::link(target, dir.file(name)));
 }
+
+void PrintTo(const ListingCase& c, std::ostream* os) { *os << c.what; }
 
 class ListingTest : public ::testing::TestWithParam<ListingCase> {};
 
@@ -124,7 +137,7 @@ const ListingCase listingCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Folders, ListingTest, ::testing::ValuesIn(listingCases),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         [](const auto& info) { return testName(info.param.what); });
 
 TEST(Listing, MissingFolderIsEmpty)
 {
@@ -187,6 +200,11 @@ struct DosCase {
     uint32_t packed;
 };
 
+void PrintTo(const DosCase& c, std::ostream* os)
+{
+    *os << c.local.toString(Qt::ISODate).toStdString();
+}
+
 class DosPacking : public ::testing::TestWithParam<DosCase> {};
 
 TEST_P(DosPacking, Packs)
@@ -216,13 +234,13 @@ INSTANTIATE_TEST_SUITE_P(
                       DosCase{at(2108, 1, 1), 0xFF9FBF7D},
                       DosCase{at(3000, 6, 15, 8, 0, 0), 0xFF9FBF7D}));
 
-TEST(DosPacking, UtcInputIsTakenAsLocal)
+TEST(DosTime, UtcInputIsTakenAsLocal)
 {
     const QDateTime local = at(2010, 7, 8, 9, 10, 12);
     EXPECT_EQ(dosDateTime(local.toUTC()), dosDateTime(local));
 }
 
-TEST(DosPacking, DatePart)
+TEST(DosTime, DatePart)
 {
     struct { uint32_t packed; int year, month, day; } cases[] = {
         {0x2665645C, 1999, 3, 5},
@@ -256,6 +274,8 @@ struct SortCase {
     int asc;
     QStringList expected;
 };
+
+void PrintTo(const SortCase& c, std::ostream* os) { *os << c.what; }
 
 class SortTest : public ::testing::TestWithParam<SortCase> {};
 
@@ -305,7 +325,7 @@ const SortCase sortCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, SortTest, ::testing::ValuesIn(sortCases),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         [](const auto& info) { return testName(info.param.what); });
 
 // Restores the default locale after a test changes it.
 class DefaultLocale {
