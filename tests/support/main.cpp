@@ -6,6 +6,9 @@
 
 int main(int argc, char** argv)
 {
+    // Test discovery runs the binary outside CTest's test environment too.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     ZelvoraApplication app(argc, argv);
     setUpApplication(app);
