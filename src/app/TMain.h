@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browser/FolderListing.h"
 #include "browser/MainMenus.h"
 
 #include <QMainWindow>
@@ -58,6 +59,10 @@ public:
     // Sets ImageSize from a text (kept when the text is no integer), keeps it
     // within 32-200 and writes it into the settings file `iniFile`.
     void SetImageSize(const QString& sizeText, const QString& iniFile);
+
+    // Fills `List` with the files of CurrentDir in the order of [Sort] Type
+    // and Asc, read from the settings file at every call.
+    void SortImageList(ImageList& List) const;
 
     // Rebuilds the thumbnail grid for CurrentDir.
     void DisplayImage(int ReportEmpty);

@@ -1,0 +1,14 @@
+#include "app/TMain.h"
+#include "platform/Profile.h"
+
+void TMain::SortImageList(ImageList& List) const
+{
+    List = listFolder(CurrentDir);
+    const Profile profile = settings();
+    // Only the low 16 bits of the stored numbers count.
+    const auto type = static_cast<quint16>(profile.readInt(QStringLiteral("Sort"), QStringLiteral("Type"), 0));
+    const auto asc = static_cast<quint16>(profile.readInt(QStringLiteral("Sort"), QStringLiteral("Asc"), 0));
+    if (List.size() < 2)
+        return;
+    sortImageList(List, type, asc);
+}
