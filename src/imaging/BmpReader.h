@@ -1,0 +1,18 @@
+#pragma once
+
+#include "imaging/DecodedPicture.h"
+
+#include <QIODevice>
+
+// Reads a Windows bitmap with Qt's BMP reader (the format is forced: the
+// file's extension decides the kind, never its content) into Format_RGB888
+// pixels; an alpha channel is dropped.
+//
+// - What the reader rejects, or a picture of no pixels, is NotDecodable.
+// - The size the header declares is checked against kMaxPicturePixels
+//   before the pixels are allocated.
+// - Short pixel data gives a partly filled picture, which counts as decoded.
+//
+// Throws FileReadError only when `device` is a file that reported a read
+// error.  Reentrant.
+DecodedPicture readBmp(QIODevice& device);

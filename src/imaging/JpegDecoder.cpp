@@ -1,0 +1,178 @@
+#include "imaging/JpegDecoder.h"
+
+#include "imaging/JpegDeviceSource.h"
+#include "imaging/JpegErrorManager.h"
+#include "imaging/JpegScale.h"
+#include "imaging/PictureFileErrors.h"
+
+// clang-format off
+#include <jerror.h>
+// clang-format on
+
+#include <QFileDevice>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// A real progressive file has about ten scans; a crafted one can hold
+// millions of tiny scans that each cost a pass over the whole picture.
+constexpr int kMaxScans = 1000;
+
+// Rows asked from the library per call (it never delivers more than 4 at a
+// time, but asking for more is allowed).
+constexpr int kRowBatch = 16;
+
+struct ScanLimit {
+    jpeg_progress_mgr base; // first, so the library's pointer is ours
+    bool exceeded = false;
+};
+
+void limitScans(j_common_ptr cinfo)
+{
+    auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (decompress->input_scan_number > kMaxScans) {
+        reinterpret_cast<ScanLimit*>(cinfo->progress)->exceeded = true;
+        ERREXIT(cinfo, JERR_NOTIMPL);
+    }
+}
+
+// One decode.  Everything the library touches lives here, outside the frame
+// that calls setjmp, so nothing is lost when an error longjmps back.
+struct DecodeSession {
+    jpeg_decompress_struct cinfo{};
+    JpegErrorManager errors;
+    JpegDeviceSource source;
+    ScanLimit scanLimit{};
+    bool created = false;
+    volatile bool rowsComplete = false;
+    DecodedPicture result;
+
+    DecodeSession() = default;
+    DecodeSession(const DecodeSession&) = delete;
+    DecodeSession& operator=(const DecodeSession&) = delete;
+    ~DecodeSession()
+    {
+        if (created)
+            jpeg_destroy_decompress(&cinfo);
+    }
+};
+
+// CMYK to RGB.  `stored` holds the samples as the file stores them: Adobe
+// files (and every YCCK file, which the library turns into Adobe CMYK) store
+// 255 - ink, other files the ink itself.  R = (255 - C) * (255 - K) / 255,
+// and so on, rounded.
+void cmykRowToRgb(const JSAMPLE* stored, uchar* rgb, int width, bool inverted)
+{
+    for (int x = 0; x < width; ++x, stored += 4, rgb += 3) {
+        int c = stored[0], m = stored[1], y = stored[2], k = stored[3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        rgb[0] = uchar((c * k + 127) / 255);
+        rgb[1] = uchar((m * k + 127) / 255);
+        rgb[2] = uchar((y * k + 127) / 255);
+    }
+}
+
+bool fail(DecodeSession& session, const QString& why)
+{
+    session.result.problem = why;
+    return false;
+}
+
+// Returns true when the picture was decoded (possibly partly).
+bool runDecode(DecodeSession& session, QIODevice& device, QSize cover)
+{
+    j_decompress_ptr cinfo = &session.cinfo;
+    cinfo->err = initJpegErrorManager(session.errors);
+    if (setjmp(session.errors.jump)) {
+        // A fatal error.  One raised by the finishing step, after every row
+        // arrived, leaves a complete picture.
+        if (session.rowsComplete)
+            return true;
+        if (session.scanLimit.exceeded)
+            return fail(session, QStringLiteral("more than %1 scans").arg(kMaxScans));
+        return fail(session, QString::fromLocal8Bit(session.errors.message));
+    }
+
+    session.created = true;
+    jpeg_create_decompress(cinfo);
+    useJpegDeviceSource(cinfo, session.source, device);
+    session.scanLimit.base.progress_monitor = limitScans;
+    cinfo->progress = &session.scanLimit.base;
+
+    jpeg_read_header(cinfo, TRUE);
+    const QSize full(int(cinfo->image_width), int(cinfo->image_height));
+    session.result.fullSize = full;
+    if (full.isEmpty())
+        return fail(session, QStringLiteral("the picture has no pixels"));
+    if (exceedsPixelLimit(full.width(), full.height()))
+        return fail(session, QStringLiteral("the picture declares %1 x %2 pixels, more than the program decodes")
+                                 .arg(full.width())
+                                 .arg(full.height()));
+
+    const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
+    cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    session.result.scaleEighths = jpegScaleToCover(full, cover);
+    cinfo->scale_num = unsigned(session.result.scaleEighths);
+    cinfo->scale_denom = 8;
+
+    jpeg_start_decompress(cinfo);
+    const int width = int(cinfo->output_width);
+    const int height = int(cinfo->output_height);
+    session.result.image = QImage(width, height, QImage::Format_RGB888);
+    if (session.result.image.isNull())
+        return fail(session, QStringLiteral("not enough memory for %1 x %2 pixels").arg(width).arg(height));
+
+    JSAMPARRAY cmykRows = nullptr;
+    if (cmyk)
+        cmykRows = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
+                                               JDIMENSION(width) * 4, kRowBatch);
+    const bool inverted = cinfo->saw_Adobe_marker || cinfo->jpeg_color_space == JCS_YCCK;
+    QImage& image = session.result.image;
+    while (cinfo->output_scanline < cinfo->output_height) {
+        const int first = int(cinfo->output_scanline);
+        const int batch = std::min(kRowBatch, height - first);
+        JSAMPROW rows[kRowBatch];
+        for (int i = 0; i < batch; ++i)
+            rows[i] = cmyk ? cmykRows[i] : image.scanLine(first + i);
+        const int got = int(jpeg_read_scanlines(cinfo, rows, JDIMENSION(batch)));
+        if (cmyk) {
+            for (int i = 0; i < got; ++i)
+                cmykRowToRgb(cmykRows[i], image.scanLine(first + i), width, inverted);
+        }
+        if (got == 0)
+            return fail(session, QStringLiteral("the decoder delivered no rows"));
+    }
+    session.rowsComplete = true;
+    jpeg_finish_decompress(cinfo);
+    return true;
+}
+
+} // namespace
+
+DecodedPicture decodeJpeg(QIODevice& device, const DecodeOptions& options)
+{
+    auto session = std::make_unique<DecodeSession>();
+    const bool decoded = runDecode(*session, device, options.cover);
+    if (session->source.readFailed) {
+        const auto* file = qobject_cast<const QFileDevice*>(&device);
+        throw FileReadError(file ? file->fileName() : QString(), device.errorString());
+    }
+    DecodedPicture result = std::move(session->result);
+    result.warnings = int(session->errors.base.num_warnings);
+    if (decoded) {
+        result.status = LoadStatus::Loaded;
+        if (result.warnings > 0)
+            result.problem = QString::fromLocal8Bit(session->errors.firstWarning);
+    } else {
+        result.status = LoadStatus::NotDecodable;
+        result.image = QImage();
+    }
+    return result;
+}

@@ -1,0 +1,41 @@
+#include "imaging/PictureFileAccess.h"
+
+#include "imaging/PictureFileErrors.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+void openForReading(QFile& file)
+{
+    const QString path = file.fileName();
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw FileReadError(path, QStringLiteral("the file does not exist"));
+    if (info.isDir())
+        throw FileReadError(path, QStringLiteral("it is a folder"));
+    if (!info.isFile())
+        throw FileReadError(path, QStringLiteral("it is not a regular file"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileReadError(path, file.errorString());
+}
+
+void throwIfReadFailed(const QFileDevice& file)
+{
+    if (file.error() == QFileDevice::ReadError || file.error() == QFileDevice::FatalError
+        || file.error() == QFileDevice::ResourceError)
+        throw FileReadError(file.fileName(), file.errorString());
+}
+
+void writeFileAtomically(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw FileWriteError(path, file.errorString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw FileWriteError(path, reason);
+    }
+    if (!file.commit())
+        throw FileWriteError(path, file.errorString());
+}

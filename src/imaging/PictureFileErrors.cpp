@@ -1,0 +1,27 @@
+#include "imaging/PictureFileErrors.h"
+
+#include <QDir>
+
+namespace {
+
+std::string readMessage(const QString& path, const QString& reason)
+{
+    return (QStringLiteral("ファイル%1を読み込めません (%2)").arg(QDir::toNativeSeparators(path), reason)).toStdString();
+}
+
+std::string writeMessage(const QString& path, const QString& reason)
+{
+    return (QStringLiteral("ファイル%1に書き込めません (%2)").arg(QDir::toNativeSeparators(path), reason)).toStdString();
+}
+
+} // namespace
+
+FileReadError::FileReadError(const QString& path, const QString& reason)
+    : std::runtime_error(readMessage(path, reason)), path_(path), reason_(reason)
+{
+}
+
+FileWriteError::FileWriteError(const QString& path, const QString& reason)
+    : std::runtime_error(writeMessage(path, reason)), path_(path), reason_(reason)
+{
+}

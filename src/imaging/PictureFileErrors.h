@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+// A picture file that cannot be opened or read: it is missing, it is a folder
+// or something else than a regular file, permission is denied, or the system
+// reported an error while reading it.  This is not the same as a file whose
+// content is not a picture (that is a LoadStatus::NotDecodable result, see
+// Picture.h): a grid build ends on this error, but goes on after a picture it
+// cannot decode.
+class FileReadError : public std::runtime_error {
+public:
+    FileReadError(const QString& path, const QString& reason);
+
+    const QString& path() const { return path_; }
+    const QString& reason() const { return reason_; }
+
+private:
+    QString path_;
+    QString reason_;
+};
+
+// A picture file that could not be written (folder missing or read-only, disk
+// full, ...).  The file that was there before is left as it was.
+class FileWriteError : public std::runtime_error {
+public:
+    FileWriteError(const QString& path, const QString& reason);
+
+    const QString& path() const { return path_; }
+    const QString& reason() const { return reason_; }
+
+private:
+    QString path_;
+    QString reason_;
+};
