@@ -3,9 +3,11 @@
 #include "app/CommandLine.h"
 #include "app/WindowPlacement.h"
 #include "browser/TFileListWin.h"
+#include "browser/ThumbnailGrid.h"
 #include "platform/Dialogs.h"
 #include "platform/Profile.h"
 #include "platform/Screen.h"
+#include "platform/Shell.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -40,7 +42,6 @@ void TMain::createControls()
     QFont font(QStringLiteral("ＭＳ 明朝"));
     font.setPixelSize(12);
     setFont(font);
-    setBackgroundRole(QPalette::Dark);
 
     menus = buildMainMenus(menuBar(), this);
     connect(menus.item(QStringLiteral("Exit1")), &QAction::triggered, this, &QWidget::close);
@@ -51,7 +52,22 @@ void TMain::createControls()
     ScrollBox1->setBackgroundRole(QPalette::Button);
     ScrollBox1->viewport()->setBackgroundRole(QPalette::Button);
     ScrollBox1->viewport()->setAutoFillBackground(true);
+    ScrollBox1->setWidgetResizable(false);
+    grid = new ThumbnailGrid(cells);
+    grid->resize(0, 0);
+    ScrollBox1->setWidget(grid);
     setCentralWidget(ScrollBox1);
+
+    connect(grid, &ThumbnailGrid::pictureHovered, this, &TMain::Image1MouseMove);
+    connect(grid, &ThumbnailGrid::pictureDoubleClicked, this, &TMain::Image1DblClick);
+    connect(grid, &ThumbnailGrid::pictureMenuRequested, this, [this](int N, QPoint where) {
+        Image1MouseMove(N);
+        menus.PopupMenu1->popup(where);
+    });
+    connect(&FileListWin, &TFileListWin::pictureChosen, this, &TMain::Image1MouseMove);
+    connect(&FileListWin, &TFileListWin::otherFileOpened, this,
+            [this](const QString& name) { openWithAssociatedProgram(CurrentDir + name); });
+    connect(menus.item(QStringLiteral("FileListView")), &QAction::triggered, this, &TMain::FileListViewClick);
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -171,12 +187,6 @@ void TMain::SetImageSize(const QString& sizeText, const QString& iniFile)
     Profile(iniFile).writeInt(QStringLiteral("Thumbnail"), QStringLiteral("ImageSize"), ImageSize);
 }
 
-void TMain::DisplayImage(int /*ReportEmpty*/)
-{
-    // The thumbnail grid is built here once it exists; until then the window
-    // stays empty with its caption and menus as they start.
-}
-
 void TMain::CreateBookMark()
 {
     // The bookmark entries of the しおり menu are added here once bookmarks exist.
@@ -195,6 +205,15 @@ bool TMain::closeTreeWindowNumberOne()
 
 void TMain::closeEvent(QCloseEvent* event)
 {
+    if (Busy) {
+        // Closing while a folder opens would pull the window from under the
+        // build: stop the build first, then close.
+        BreakRequested = true;
+        SilentBreak = true;
+        closeAfterBuild_ = true;
+        event->ignore();
+        return;
+    }
     FormCloseQuery();
     event->accept();
     Q_EMIT closed();

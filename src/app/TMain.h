@@ -1,17 +1,22 @@
 #pragma once
 
 #include "browser/FolderListing.h"
+#include "browser/GridLayout.h"
 #include "browser/MainMenus.h"
+#include "browser/ThumbnailCells.h"
 
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
 
+class Picture;
 class Profile;
 class QLabel;
 class QScrollArea;
 class QStatusBar;
+class TBreakDlg;
 class TFileListWin;
+class ThumbnailGrid;
 
 // What the program was started with.
 struct StartupEnvironment {
@@ -51,7 +56,11 @@ public:
     TFileListWin& FileListWin;
     QStatusBar* StatusBar1 = nullptr;
     QScrollArea* ScrollBox1 = nullptr;
+    ThumbnailGrid* grid = nullptr;   // the cells' painted view inside ScrollBox1
     MainMenus menus;
+
+    // The shown pictures: cell N is cells.cell(N).
+    ThumbnailCells cells;
 
     // The settings file as it is now.
     Profile settings() const;
@@ -64,8 +73,25 @@ public:
     // and Asc, read from the settings file at every call.
     void SortImageList(ImageList& List) const;
 
-    // Rebuilds the thumbnail grid for CurrentDir.
+    // Loads the picture `FileName` of CurrentDir into `picture`, or its
+    // prepared thumbnail from ThumbDir.  False when the file is no picture
+    // or cannot be decoded (after telling the user so); throws FileReadError
+    // when the file cannot be read.
+    bool PicLoadFile(Picture& picture, const QString& FileName, QString& PixelSizeText);
+
+    // Rebuilds the thumbnail grid for CurrentDir.  ReportEmpty = 1 tells the
+    // user when the folder has nothing to show.
     void DisplayImage(int ReportEmpty);
+
+    // Opens the folder of the first dropped item (or the folder itself).
+    void FilesDropped(const QStringList& paths);
+
+    // Selects cell N: its frame looks selected, the popup menu and the file
+    // list name it, and it is scrolled into view.
+    void Image1MouseMove(int N);
+
+    // The grid's current geometry inputs.
+    GridMetrics gridMetrics() const;
 
     // The one panel of the status bar.
     QString statusText() const;
@@ -77,9 +103,17 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void createControls();
+    void buildCells(const ImageList& list, TBreakDlg& progress, bool& shownAny);
+    void addCell(const AList& record, const Picture& picture, const QString& pixelSize);
+    void finishBuild(bool shownAny, int ReportEmpty);
+    void setPictureCommandsAvailable(bool available);
+    void FileListViewClick();
+    void Image1DblClick(int N);
     void FormCreate(const StartupEnvironment& startup);
     void ReadIniFile();
     void applyCommandLine(const StartupEnvironment& startup);
@@ -90,4 +124,5 @@ private:
     bool closeTreeWindowNumberOne();
 
     QLabel* statusPanel_ = nullptr;
+    bool closeAfterBuild_ = false;
 };

@@ -3,12 +3,55 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QPainter>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 
 namespace {
+
 constexpr int kHeaderHeight = 17;
 constexpr int kSectionWidth = 121;
-}
+constexpr int kShownItemHeight = 12;
+constexpr int kOtherItemHeight = 16;
+
+// A line of the right list: the file's 16 x 16 icon, then its name.
+class IconLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QRect r = option.rect;
+        const bool selected = option.state & QStyle::State_Selected;
+        const QPalette& colours = option.palette;
+        painter->fillRect(r, selected ? colours.color(QPalette::Highlight) : colours.color(QPalette::Base));
+        const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+        if (!icon.isNull())
+            icon.paint(painter, QRect(r.left() + 1, r.top() + 1, 16, 16));
+        painter->setPen(selected ? colours.color(QPalette::HighlightedText) : colours.color(QPalette::Text));
+        painter->setFont(option.font);
+        painter->drawText(QRect(r.left() + 19, r.top() + 1, std::max(0, r.width() - 19), r.height() - 1),
+                          Qt::AlignLeft | Qt::AlignTop, index.data(Qt::DisplayRole).toString());
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QSize(option.fontMetrics.horizontalAdvance(index.data().toString()) + 20, kOtherItemHeight);
+    }
+};
+
+// A line of the left list, 12 pixels high.
+class FixedHeightDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), kShownItemHeight);
+    }
+};
+
+} // namespace
 
 TFileListWin::TFileListWin(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -30,6 +73,7 @@ TFileListWin::TFileListWin(QWidget* parent)
     HeaderControl1->setSectionResizeMode(QHeaderView::Interactive);
     HeaderControl1->setStretchLastSection(false);
     HeaderControl1->setMinimumSectionSize(1);
+    HeaderControl1->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     HeaderControl1->resizeSection(0, kSectionWidth);
     HeaderControl1->resizeSection(1, kSectionWidth);
 
@@ -37,19 +81,48 @@ TFileListWin::TFileListWin(QWidget* parent)
     FileList->setObjectName(QStringLiteral("FileList"));
     FileList->setToolTip(QStringLiteral("クリックで画像選択"));
     FileList->setProperty("helpContext", 89);
+    FileList->setUniformItemSizes(true);
+    FileList->setItemDelegate(new FixedHeightDelegate(FileList));
 
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setToolTip(QStringLiteral("ダブルクリックで関連付け起動"));
-    ListBox1->setIconSize(QSize(16, 16));
+    ListBox1->setUniformItemSizes(true);
+    ListBox1->setItemDelegate(new IconLineDelegate(ListBox1));
 
     connect(HeaderControl1, &QHeaderView::sectionResized, this, [this](int section, int, int) {
         if (section == 0)
             HeaderControl1SectionResize();
     });
+    connect(FileList, &QListWidget::currentRowChanged, this, &TFileListWin::FileListClick);
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TFileListWin::ListBox1DblClick);
 
     resize(kDefaultWidth, kDefaultHeight);
-    placeLists();
+    HeaderControl1SectionResize();
+}
+
+void TFileListWin::clearLists()
+{
+    const QSignalBlocker quiet(FileList);
+    FileList->clear();
+    ListBox1->clear();
+}
+
+void TFileListWin::addShownFile(const QString& name)
+{
+    const QSignalBlocker quiet(FileList);
+    FileList->addItem(name);
+}
+
+void TFileListWin::addOtherFile(const QString& name, const QIcon& icon)
+{
+    ListBox1->addItem(new QListWidgetItem(icon, name));
+}
+
+void TFileListWin::markShownFile(int N)
+{
+    const QSignalBlocker quiet(FileList);
+    FileList->setCurrentRow(N - 1);
 }
 
 void TFileListWin::resizeEvent(QResizeEvent* event)
@@ -64,28 +137,36 @@ void TFileListWin::closeEvent(QCloseEvent* event)
     hide();
 }
 
-// The second section takes what the first leaves of the window's width.
 void TFileListWin::FormResize()
 {
-    const QSignalBlocker quiet(HeaderControl1);
-    HeaderControl1->resizeSection(1, std::max(0, width() - HeaderControl1->sectionSize(0)));
-    placeLists();
+    HeaderControl1SectionResize();
 }
 
+// The second section takes what the first leaves of the width; the left list
+// is one pixel narrower than the first section and the right list fills the
+// rest.
 void TFileListWin::HeaderControl1SectionResize()
 {
-    const QSignalBlocker quiet(HeaderControl1);
-    HeaderControl1->resizeSection(1, std::max(0, width() - HeaderControl1->sectionSize(0)));
-    placeLists();
-}
-
-// The left list is one pixel narrower than the first section; the right list
-// fills the rest.
-void TFileListWin::placeLists()
-{
+    {
+        const QSignalBlocker quiet(HeaderControl1);
+        HeaderControl1->resizeSection(1, std::max(0, width() - HeaderControl1->sectionSize(0)));
+    }
     HeaderControl1->setGeometry(0, 0, width(), kHeaderHeight);
     const int listHeight = std::max(0, height() - kHeaderHeight);
     const int leftWidth = std::max(0, HeaderControl1->sectionSize(0) - 1);
     FileList->setGeometry(0, kHeaderHeight, leftWidth, listHeight);
     ListBox1->setGeometry(leftWidth, kHeaderHeight, std::max(0, width() - leftWidth), listHeight);
+}
+
+void TFileListWin::FileListClick()
+{
+    const int row = FileList->currentRow();
+    if (row >= 0)
+        Q_EMIT pictureChosen(row + 1);
+}
+
+void TFileListWin::ListBox1DblClick()
+{
+    if (const QListWidgetItem* item = ListBox1->currentItem())
+        Q_EMIT otherFileOpened(item->text());
 }

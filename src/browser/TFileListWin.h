@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QWidget>
 
 class QHeaderView;
@@ -21,6 +22,18 @@ public:
     QListWidget* FileList = nullptr;
     QListWidget* ListBox1 = nullptr;
 
+    void clearLists();
+    void addShownFile(const QString& name);
+    void addOtherFile(const QString& name, const QIcon& icon);
+    // Marks the line of cell N without reporting it back as a choice.
+    void markShownFile(int N);
+
+Q_SIGNALS:
+    // The user picked line N-1 of the left list.
+    void pictureChosen(int N);
+    // The user double-clicked a file of the right list.
+    void otherFileOpened(const QString& name);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -28,7 +41,8 @@ protected:
 private:
     void FormResize();
     void HeaderControl1SectionResize();
-    void placeLists();
+    void FileListClick();
+    void ListBox1DblClick();
 
     QStandardItemModel* headerModel_ = nullptr;
 };

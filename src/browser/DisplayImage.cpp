@@ -1,0 +1,216 @@
+#include "app/CommandLine.h"
+#include "app/TMain.h"
+#include "browser/PlateTexts.h"
+#include "browser/TBreakDlg.h"
+#include "browser/TFileListWin.h"
+#include "browser/ThumbnailGrid.h"
+#include "imaging/Picture.h"
+#include "platform/Dialogs.h"
+#include "platform/FileIcons.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+
+// What a build undoes however it ends: the grid gets its scrollable extent,
+// the progress dialog goes, Busy and the cursor are reset, and both windows
+// take input again.
+class BuildScope {
+public:
+    BuildScope(TMain& main, ThumbnailGrid& grid, TFileListWin& fileList)
+        : main_(main), grid_(grid), fileList_(fileList)
+    {
+    }
+    ~BuildScope()
+    {
+        grid_.resize(grid_.extentSize());
+        progress.reset();
+        main_.Busy = false;
+        QApplication::restoreOverrideCursor();
+        main_.setEnabled(true);
+        fileList_.setEnabled(true);
+    }
+
+    std::unique_ptr<TBreakDlg> progress;
+
+private:
+    TMain& main_;
+    ThumbnailGrid& grid_;
+    TFileListWin& fileList_;
+};
+
+} // namespace
+
+GridMetrics TMain::gridMetrics() const
+{
+    return GridMetrics{ImageSize, FrameMargin, PlateHidden, std::max(1, ColCount)};
+}
+
+void TMain::DisplayImage(int ReportEmpty)
+{
+    if (Busy)
+        return;  // one build at a time
+
+    bool shownAny = false;
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        Busy = true;
+        BuildScope scope(*this, *grid, FileListWin);
+        setStatusText(CurrentDir + QStringLiteral("を開いています..."));
+
+        cells.clear();
+        grid->setLook(FrameMargin / 2, PlateHidden == 0);
+        // The scrollable extent stays as the visible area until the end.
+        grid->resize(ScrollBox1->viewport()->size());
+        grid->update();
+
+        FileListWin.clearLists();
+        FileListWin.setEnabled(false);
+        SelectedThumb = 0;
+        ColCount = CalcCol(width(), gridMetrics());
+        setEnabled(false);
+
+        scope.progress = std::make_unique<TBreakDlg>(BreakRequested, this);
+        scope.progress->setWindowTitle(QStringLiteral("開いています..."));
+        scope.progress->setFolderText(QStringLiteral(" ") + CurrentDir);
+        scope.progress->show();
+
+        ImageList list;
+        SortImageList(list);
+        buildCells(list, *scope.progress, shownAny);
+    } catch (const std::exception& error) {
+        // The build scope has already put everything back.
+        dialogs().errorBox(this, error);
+        if (closeAfterBuild_)
+            close();
+        return;
+    }
+    finishBuild(shownAny, ReportEmpty);
+    if (closeAfterBuild_)
+        close();
+}
+
+void TMain::buildCells(const ImageList& list, TBreakDlg& progress, bool& shownAny)
+{
+    Picture picture;
+    for (const AList& record : list) {
+        QString pixelSize;
+        if (!PicLoadFile(picture, record.Name, pixelSize)) {
+            FileListWin.addOtherFile(record.Name, associatedIcon(CurrentDir + record.Name));
+            continue;
+        }
+        progress.setFileText(record.Name);
+        QApplication::processEvents();
+        if (BreakRequested) {
+            if (SilentBreak)
+                SilentBreak = false;
+            else
+                dialogs().info(this, QStringLiteral("処理は中断されました"));
+            return;
+        }
+        shownAny = true;
+        addCell(record, picture, pixelSize);
+    }
+}
+
+void TMain::addCell(const AList& record, const Picture& picture, const QString& pixelSize)
+{
+    const int N = cells.count() + 1;
+    const CellPlacement place = placeCell(N, picture.size(), gridMetrics());
+    ThumbCell cell;
+    cell.frame = place.frame;
+    cell.picture = place.picture.translated(place.frame.topLeft());
+    cell.plate = place.plate;
+    cell.LabelName = record.Name;
+    cell.Labeldpi = pixelSize;
+    cell.LabelSize = sizeText(record.Size);
+    cell.LabelTime = dateText(record.Time);
+    // The cell keeps only its reduced picture.
+    cell.bitmap = picture.scaled(cell.picture.size());
+    cells.append(std::move(cell));
+    grid->repaintCell(N);
+    FileListWin.addShownFile(record.Name);
+}
+
+void TMain::finishBuild(bool shownAny, int ReportEmpty)
+{
+    if (shownAny) {
+        Image1MouseMove(1);
+        setPictureCommandsAvailable(true);
+        setWindowTitle(applicationTitle() + QStringLiteral(" - [") + CurrentDir + QStringLiteral("]"));
+        setStatusText(QStringLiteral("Enter押下か右ｸﾘｯｸで各画像に対応するﾒﾆｭｰが出ます"));
+        return;
+    }
+    if (ReportEmpty == 1) {
+        Dialogs::Message box;
+        box.caption = QStringLiteral("開けません");
+        box.text = CurrentDir + QStringLiteral("に表示対象がありません");
+        dialogs().message(box);
+    } else {
+        setPictureCommandsAvailable(false);
+    }
+    setStatusText(QString());
+    setWindowTitle(applicationTitle());
+}
+
+void TMain::setPictureCommandsAvailable(bool available)
+{
+    menus.item(QStringLiteral("SaveAs1"))->setEnabled(available);
+    menus.item(QStringLiteral("HTML1"))->setEnabled(available);
+    menus.item(QStringLiteral("AddBookMark"))->setEnabled(available);
+    menus.item(QStringLiteral("Show1"))->setVisible(available);
+}
+
+void TMain::FilesDropped(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return;
+    const QFileInfo item(paths.front());
+    if (item.isDir())
+        CurrentDir = withTrailingSlash(item.absoluteFilePath());
+    else
+        CurrentDir = withTrailingSlash(item.absolutePath());
+    ThumbDir.clear();
+    ThumbPrefix.clear();
+    SelectedThumb = 0;
+    DisplayImage(1);
+}
+
+void TMain::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TMain::dropEvent(QDropEvent* event)
+{
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    event->acceptProposedAction();
+    FilesDropped(paths);
+}
+
+void TMain::FileListViewClick()
+{
+    if (menus.item(QStringLiteral("Show1"))->isVisible()) {
+        FileListWin.show();
+        FileListWin.raise();
+    }
+}
+
+void TMain::Image1DblClick(int /*N*/)
+{
+    // Viewer windows open here once they exist.
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+class QFontMetrics;
+
+// One shown picture of the grid: cell N with its frame, its reduced picture
+// and its information plate.  Rectangles are in grid coordinates.
+struct ThumbCell {
+    int number = 0;       // N, from 1, in display order
+    QRect frame;          // PanelDoc<N>
+    QRect picture;        // TheImage<N>
+    QRect plate;          // PanelInfo<N>
+    QString LabelName;    // the file name without folder
+    QString Labeldpi;     // "640×480(ﾋﾟｸｾﾙ)", empty for a prepared thumbnail
+    QString LabelSize;    // "1.13KB"
+    QString LabelTime;    // "1999/ 3/ 5"
+    QImage bitmap;        // the reduced picture, exactly picture.size()
+    bool selected = false;
+
+    enum Label { Name = 0, Dpi = 1, Size = 2, Time = 3 };
+    static constexpr int kLabelCount = 4;
+    const QString& labelText(int label) const;
+    // A label sized to its text, at its place on the plate.
+    QRect labelRect(int label, const QFontMetrics& metrics) const;
+};
+
+// The cells of the grid in display order: cell N is at index N - 1, and its
+// number is always N.
+class ThumbnailCells {
+public:
+    int count() const { return static_cast<int>(cells_.size()); }
+    bool isEmpty() const { return cells_.empty(); }
+
+    // Cell N (1-based); throws std::out_of_range for a number without a cell.
+    ThumbCell& cell(int N);
+    const ThumbCell& cell(int N) const;
+
+    // Adds a cell at the end and gives it the next number.
+    ThumbCell& append(ThumbCell cell);
+    void clear() { cells_.clear(); }
+
+    // The area all frames (and plates, when shown) cover.
+    QRect extent(bool platesShown) const;
+
+    // What lies under a point: the picture of a cell, one of its plate's
+    // labels, or nothing (0).
+    struct Hit {
+        int cell = 0;
+        enum Part { Nothing, Picture, Label } part = Nothing;
+        int label = -1;
+    };
+    Hit hitTest(QPoint point, const QFontMetrics& metrics, bool platesShown) const;
+
+    std::vector<ThumbCell>::const_iterator begin() const { return cells_.begin(); }
+    std::vector<ThumbCell>::const_iterator end() const { return cells_.end(); }
+
+private:
+    std::vector<ThumbCell> cells_;
+};

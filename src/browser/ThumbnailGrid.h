@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QWidget>
+
+class ThumbnailCells;
+struct ThumbCell;
+
+// The one widget inside the main window's scrolling area that shows the
+// thumbnail cells: it paints the cells in view and turns the mouse into
+// cell events.
+class ThumbnailGrid : public QWidget {
+    Q_OBJECT
+public:
+    ThumbnailGrid(const ThumbnailCells& cells, QWidget* parent = nullptr);
+
+    // The width of each frame bevel, and whether plates are shown.
+    void setLook(int bevelWidth, bool platesShown);
+    bool platesShown() const { return platesShown_; }
+
+    // Paints cell N now (cells appear one by one while a folder opens).
+    void repaintCell(int N);
+
+    // The area the cells need; the scrolling area scrolls over it.
+    QSize extentSize() const;
+
+    static constexpr int kPlateBevel = 3;
+
+Q_SIGNALS:
+    void pictureHovered(int cell);
+    void picturePressed(int cell, QPoint position);
+    void pictureDoubleClicked(int cell);
+    void pictureMenuRequested(int cell, QPoint globalPosition);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void paintCell(QPainter& painter, const ThumbCell& cell) const;
+    int pictureAt(QPoint position) const;
+
+    const ThumbnailCells& cells_;
+    int bevelWidth_ = 5;
+    bool platesShown_ = true;
+};
+
+// Draws a bevel of `width` lines just inside `rect`: raised is light at the
+// top and left and dark at the bottom and right, lowered the other way.
+void drawBevel(QPainter& painter, const QRect& rect, bool raised, int width, const QPalette& palette);
