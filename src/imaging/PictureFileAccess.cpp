@@ -10,11 +10,11 @@ void openForReading(QFile& file)
     const QString path = file.fileName();
     const QFileInfo info(path);
     if (!info.exists())
-        throw FileReadError(path, QStringLiteral("the file does not exist"));
+        throw FileReadError(path, QStringLiteral("ファイルがありません"));
     if (info.isDir())
-        throw FileReadError(path, QStringLiteral("it is a folder"));
+        throw FileReadError(path, QStringLiteral("フォルダです"));
     if (!info.isFile())
-        throw FileReadError(path, QStringLiteral("it is not a regular file"));
+        throw FileReadError(path, QStringLiteral("通常のファイルではありません"));
     if (!file.open(QIODevice::ReadOnly))
         throw FileReadError(path, file.errorString());
 }
