@@ -93,6 +93,20 @@ public:
     // The grid's current geometry inputs.
     GridMetrics gridMetrics() const;
 
+    // Re-sorts the shown cells by their plate texts (kind 1 name, 2 size,
+    // 3 date) without loading any picture, then re-arranges them.
+    void SortBy(int SortKind, bool Ascending);
+
+    // Puts every cell at the place of its number for the current window
+    // width, frame size and plate setting.
+    void RePlaceClick();
+
+    // The open-folder and customise commands, and the writing of the three
+    // thumbnail settings from the window's state.
+    void Open1Click();
+    void CustomizeClick();
+    void CustomizeSet();
+
     // The one panel of the status bar.
     QString statusText() const;
     void setStatusText(const QString& text);
