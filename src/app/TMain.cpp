@@ -53,13 +53,16 @@ void TMain::createControls()
     ScrollBox1->viewport()->setBackgroundRole(QPalette::Button);
     ScrollBox1->viewport()->setAutoFillBackground(true);
     ScrollBox1->setWidgetResizable(false);
+    ScrollBox1->setFocusPolicy(Qt::NoFocus);
     grid = new ThumbnailGrid(cells);
+    grid->setFocusPolicy(Qt::NoFocus);
     grid->resize(0, 0);
     ScrollBox1->setWidget(grid);
     setCentralWidget(ScrollBox1);
 
     connect(grid, &ThumbnailGrid::pictureHovered, this, &TMain::Image1MouseMove);
     connect(grid, &ThumbnailGrid::pictureDoubleClicked, this, &TMain::Image1DblClick);
+    connect(grid, &ThumbnailGrid::pictureDragged, this, &TMain::Image1MouseDown);
     connect(grid, &ThumbnailGrid::pictureMenuRequested, this, [this](int N, QPoint where) {
         Image1MouseMove(N);
         menus.PopupMenu1->popup(where);
@@ -68,6 +71,7 @@ void TMain::createControls()
     connect(&FileListWin, &TFileListWin::otherFileOpened, this,
             [this](const QString& name) { openWithAssociatedProgram(CurrentDir + name); });
     connect(menus.item(QStringLiteral("FileListView")), &QAction::triggered, this, &TMain::FileListViewClick);
+    connectSortCommands();
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));

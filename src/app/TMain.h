@@ -118,6 +118,7 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
@@ -128,6 +129,11 @@ private:
     void setPictureCommandsAvailable(bool available);
     void FileListViewClick();
     void Image1DblClick(int N);
+    void Image1MouseDown(int N);
+    void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    QPoint keyboardPopupPoint() const;
+    void scrollPage(Qt::Orientation orientation, bool forward);
+    void connectSortCommands();
     void FormCreate(const StartupEnvironment& startup);
     void ReadIniFile();
     void applyCommandLine(const StartupEnvironment& startup);

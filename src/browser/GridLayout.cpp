@@ -40,29 +40,35 @@ int GetPanelDocLeft(int N, const GridMetrics& metrics)
     return column * (kPlateWidth + 1) + kPlateWidth / 2 - side / 2 + kGridLeftMargin;
 }
 
-CellPlacement placeCell(int N, QSize source, const GridMetrics& metrics)
+QSize fittedPictureSize(QSize source, int imageSize)
 {
     if (source.width() <= 0 && source.height() <= 0)
         throw std::domain_error("a picture of 0 x 0 pixels cannot be fitted");
-
-    const int is = metrics.imageSize;
-    const int fm = metrics.frameMargin;
-    const int side = metrics.frameSide();
-    const int slotLeft = GetPanelDocLeft(N, metrics);
-    const int slotTop = GetPanelDocTop(N, metrics);
-
-    CellPlacement cell;
     const qint64 w0 = source.width();
     const qint64 h0 = source.height();
-    if (h0 < w0) {
-        const int h = static_cast<int>(h0 * is / w0);
-        cell.picture = QRect(fm, fm, is, h);
-        cell.frame = QRect(slotLeft, slotTop + is - h, side, h + 2 * fm);
-    } else {
-        const int w = static_cast<int>(w0 * is / h0);
-        cell.picture = QRect(fm, fm, w, is);
-        cell.frame = QRect(slotLeft + (is - w) / 2, slotTop, w + 2 * fm, side);
-    }
-    cell.plate = QRect(slotLeft + (side - kPlateWidth) / 2, slotTop + side + 1, kPlateWidth, kPlateHeight);
+    if (h0 < w0)
+        return QSize(imageSize, static_cast<int>(h0 * imageSize / w0));
+    return QSize(static_cast<int>(w0 * imageSize / h0), imageSize);
+}
+
+CellPlacement placeShownPicture(int N, QSize shown, const GridMetrics& metrics)
+{
+    const int is = metrics.imageSize;
+    const int fm = metrics.frameMargin;
+    const int slotLeft = GetPanelDocLeft(N, metrics);
+    CellPlacement cell;
+    cell.picture = QRect(QPoint(fm, fm), shown);
+    cell.frame = QRect(slotLeft, GetPanelDocTop(N, metrics), shown.width() + 2 * fm, shown.height() + 2 * fm);
+    if (shown.width() > shown.height())
+        cell.frame.translate(0, is - shown.height());
+    else
+        cell.frame.translate((is - shown.width()) / 2, 0);
+    cell.plate = QRect(slotLeft + (2 * fm + is - kPlateWidth) / 2, cell.frame.bottom() + 2, kPlateWidth,
+                       kPlateHeight);
     return cell;
+}
+
+CellPlacement placeCell(int N, QSize source, const GridMetrics& metrics)
+{
+    return placeShownPicture(N, fittedPictureSize(source, metrics.imageSize), metrics);
 }

@@ -52,3 +52,13 @@ struct CellPlacement {
     QRect plate;
 };
 CellPlacement placeCell(int N, QSize source, const GridMetrics& metrics);
+
+// The size a picture of `source` pixels is shown at: the full picture-area
+// side on its longer side.  Throws std::domain_error for 0 x 0 pixels.
+QSize fittedPictureSize(QSize source, int imageSize);
+
+// Where cell N goes when its picture is already reduced to `shown` pixels:
+// a picture wider than high stands on the slot's bottom line, any other is
+// centred in its column.  Re-arranging uses this, so pictures are never
+// reduced again.
+CellPlacement placeShownPicture(int N, QSize shown, const GridMetrics& metrics);

@@ -114,6 +114,13 @@ void TFileListWin::addShownFile(const QString& name)
     FileList->addItem(name);
 }
 
+void TFileListWin::replaceShownFiles(const QStringList& names)
+{
+    const QSignalBlocker quiet(FileList);
+    for (int row = 0; row < names.size() && row < FileList->count(); ++row)
+        FileList->item(row)->setText(names[row]);
+}
+
 void TFileListWin::addOtherFile(const QString& name, const QIcon& icon)
 {
     ListBox1->addItem(new QListWidgetItem(icon, name));

@@ -24,6 +24,9 @@ public:
 
     void clearLists();
     void addShownFile(const QString& name);
+    // The left list in a new order (after a re-sort), keeping its marked line
+    // unreported.
+    void replaceShownFiles(const QStringList& names);
     void addOtherFile(const QString& name, const QIcon& icon);
     // Marks the line of cell N without reporting it back as a choice.
     void markShownFile(int N);

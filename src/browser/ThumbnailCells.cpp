@@ -44,6 +44,17 @@ ThumbCell& ThumbnailCells::append(ThumbCell cell)
     return cells_.back();
 }
 
+void ThumbnailCells::reorder(const std::vector<int>& order)
+{
+    std::vector<ThumbCell> sorted;
+    sorted.reserve(cells_.size());
+    for (int index : order)
+        sorted.push_back(std::move(cells_.at(index)));
+    cells_ = std::move(sorted);
+    for (int n = 1; n <= count(); ++n)
+        cells_[n - 1].number = n;
+}
+
 QRect ThumbnailCells::extent(bool platesShown) const
 {
     QRect area;

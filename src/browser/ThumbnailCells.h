@@ -45,6 +45,10 @@ public:
     ThumbCell& append(ThumbCell cell);
     void clear() { cells_.clear(); }
 
+    // Puts the cells in a new order: new cell N is the cell that was at index
+    // order[N - 1] (0-based), and it takes number N.
+    void reorder(const std::vector<int>& order);
+
     // The area all frames (and plates, when shown) cover.
     QRect extent(bool platesShown) const;
 

@@ -2,6 +2,7 @@
 
 #include "browser/ThumbnailCells.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -133,18 +134,36 @@ bool ThumbnailGrid::event(QEvent* event)
 
 void ThumbnailGrid::mouseMoveEvent(QMouseEvent* event)
 {
-    if (const int cell = pictureAt(event->position().toPoint()))
+    const QPoint position = event->position().toPoint();
+    if (pressedCell_ != 0 && (event->buttons() & Qt::LeftButton)
+        && (position - pressedAt_).manhattanLength() >= QApplication::startDragDistance()) {
+        const int cell = pressedCell_;
+        pressedCell_ = 0;
+        Q_EMIT pictureDragged(cell);
+        return;
+    }
+    if (const int cell = pictureAt(position))
         Q_EMIT pictureHovered(cell);
     QWidget::mouseMoveEvent(event);
 }
 
 void ThumbnailGrid::mousePressEvent(QMouseEvent* event)
 {
+    pressedCell_ = 0;
     if (event->button() == Qt::LeftButton) {
-        if (const int cell = pictureAt(event->position().toPoint()))
-            Q_EMIT picturePressed(cell, event->position().toPoint());
+        if (const int cell = pictureAt(event->position().toPoint())) {
+            pressedCell_ = cell;
+            pressedAt_ = event->position().toPoint();
+            Q_EMIT picturePressed(cell, pressedAt_);
+        }
     }
     QWidget::mousePressEvent(event);
+}
+
+void ThumbnailGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    pressedCell_ = 0;
+    QWidget::mouseReleaseEvent(event);
 }
 
 void ThumbnailGrid::mouseDoubleClickEvent(QMouseEvent* event)

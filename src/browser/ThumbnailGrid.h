@@ -28,6 +28,9 @@ public:
 Q_SIGNALS:
     void pictureHovered(int cell);
     void picturePressed(int cell, QPoint position);
+    // The left button went down on a picture and the mouse then moved past
+    // the drag threshold.
+    void pictureDragged(int cell);
     void pictureDoubleClicked(int cell);
     void pictureMenuRequested(int cell, QPoint globalPosition);
 
@@ -36,6 +39,7 @@ protected:
     bool event(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -44,6 +48,8 @@ private:
     int pictureAt(QPoint position) const;
 
     const ThumbnailCells& cells_;
+    int pressedCell_ = 0;
+    QPoint pressedAt_;
     int bevelWidth_ = 5;
     bool platesShown_ = true;
 };

@@ -1,0 +1,129 @@
+#include "app/TMain.h"
+#include "browser/ExchangeSort.h"
+#include "browser/TFileListWin.h"
+#include "browser/ThumbnailGrid.h"
+#include "platform/Profile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCollatorSortKey>
+#include <QListWidget>
+#include <QLocale>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace {
+
+// A size text of the plate ("9.50KB") as the comparable "%10.3f" text
+// ("     9.500"), so that sizes order by value.
+QString comparableSize(const QString& plateText)
+{
+    const QString number = plateText.chopped(2);
+    bool ok = false;
+    double value = QLocale().toDouble(number, &ok);
+    if (!ok)
+        value = QLocale::c().toDouble(number, &ok);
+    return QString::asprintf("%10.3f", value);
+}
+
+// Restores the cursor however the command ends.
+struct BusyCursor {
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+void TMain::SortBy(int SortKind, bool Ascending)
+{
+    const BusyCursor busy;
+    const Profile profile = settings();
+    profile.writeInt(QStringLiteral("Sort"), QStringLiteral("Type"), SortKind - 1);
+    profile.writeString(QStringLiteral("Sort"), QStringLiteral("Asc"), Ascending ? QStringLiteral("0") : QStringLiteral("1"));
+
+    static const char* const kinds[] = {"SortByName1", "SortBySize1", "SortByTime1"};
+    if (SortKind < 1 || SortKind > 3)
+        return;
+    menus.item(QString::fromLatin1(kinds[SortKind - 1]))->setChecked(true);
+
+    const int count = cells.count();
+    if (count <= 1)
+        return;
+
+    // The keys are the plate texts, compared as texts without regard to case.
+    const QCollator collator = nameCollator();
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(count);
+    for (int n = 1; n <= count; ++n) {
+        const ThumbCell& cell = cells.cell(n);
+        const QString text = SortKind == 1 ? cell.LabelName
+                           : SortKind == 2 ? comparableSize(cell.LabelSize)
+                                           : cell.LabelTime;
+        keys.push_back(collator.sortKey(text));
+    }
+    int rankCount = 0;
+    std::vector<int> rank =
+        denseRanks(count, [&](int a, int b) { return keys[a].compare(keys[b]) < 0; }, rankCount);
+    if (!Ascending)
+        for (int& r : rank)
+            r = rankCount - 1 - r;
+
+    const std::vector<int> order = exchangeSortOrder(rank, rankCount);
+    const int selectedIndex = SelectedThumb - 1;
+    cells.reorder(order);
+    QStringList names;
+    for (int n = 1; n <= count; ++n)
+        names << cells.cell(n).LabelName;
+    FileListWin.replaceShownFiles(names);
+    for (int n = 1; n <= count; ++n) {
+        if (order[n - 1] == selectedIndex)
+            SelectedThumb = n;
+    }
+    RePlaceClick();
+}
+
+void TMain::connectSortCommands()
+{
+    struct Command {
+        const char* item;
+        int kind;
+        bool ascending;
+    };
+    static const Command commands[] = {
+        {"Asc1", 1, true}, {"Desc1", 1, false}, {"Asc2", 2, true},
+        {"Desc2", 2, false}, {"Asc3", 3, true}, {"Desc3", 3, false},
+    };
+    for (const Command& command : commands) {
+        QAction* action = menus.item(QString::fromLatin1(command.item));
+        connect(action, &QAction::triggered, this, [this, action, command] {
+            action->setChecked(true);
+            SortBy(command.kind, command.ascending);
+        });
+    }
+    connect(menus.item(QStringLiteral("RePlace")), &QAction::triggered, this, &TMain::RePlaceClick);
+}
+
+void TMain::RePlaceClick()
+{
+    const BusyCursor busy;
+    ScrollBox1->verticalScrollBar()->setValue(0);
+    ScrollBox1->horizontalScrollBar()->setValue(0);
+    ColCount = CalcCol(width(), gridMetrics());
+    const GridMetrics metrics = gridMetrics();
+    for (int n = 1; n <= cells.count(); ++n) {
+        ThumbCell& cell = cells.cell(n);
+        const CellPlacement place = placeShownPicture(n, cell.bitmap.size(), metrics);
+        cell.frame = place.frame;
+        cell.picture = place.picture.translated(place.frame.topLeft());
+        cell.plate = place.plate;
+    }
+    grid->setLook(FrameMargin / 2, PlateHidden == 0);
+    grid->resize(grid->extentSize());
+    grid->update();
+    if (SelectedThumb >= 1 && SelectedThumb <= cells.count()) {
+        FileListWin.markShownFile(SelectedThumb);
+        const QRect picture = cells.cell(SelectedThumb).picture;
+        ScrollBox1->ensureVisible(picture.center().x(), picture.center().y(), picture.width() / 2 + 1,
+                                  picture.height() / 2 + 1);
+    }
+}
