@@ -107,6 +107,11 @@ public:
     void CustomizeClick();
     void CustomizeSet();
 
+    // Opens a new viewer window for the picture of cell N.
+    void ShowView(int N);
+    // Closes every open viewer window.
+    void ViewClose();
+
     // The one panel of the status bar.
     QString statusText() const;
     void setStatusText(const QString& text);
