@@ -13,6 +13,5 @@
 //   before the pixels are allocated.
 // - Short pixel data gives a partly filled picture, which counts as decoded.
 //
-// Throws FileReadError only when `device` is a file that reported a read
-// error.  Reentrant.
+// Throws FileReadError only when reading `device` failed.  Reentrant.
 DecodedPicture readBmp(QIODevice& device);

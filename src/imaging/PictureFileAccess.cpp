@@ -19,13 +19,6 @@ void openForReading(QFile& file)
         throw FileReadError(path, file.errorString());
 }
 
-void throwIfReadFailed(const QFileDevice& file)
-{
-    if (file.error() == QFileDevice::ReadError || file.error() == QFileDevice::FatalError
-        || file.error() == QFileDevice::ResourceError)
-        throw FileReadError(file.fileName(), file.errorString());
-}
-
 void writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);

@@ -12,11 +12,6 @@
 // opened.
 void openForReading(QFile& file);
 
-// Throws FileReadError when the system reported an error while reading
-// `file`.  Decoders call it after a failed read, so that a read error is
-// never mistaken for broken picture data.
-void throwIfReadFailed(const QFileDevice& file);
-
 // Writes `bytes` to `path` through a temporary file in the same folder that
 // is renamed into place, so the path holds either its old content or the
 // complete new one.  Throws FileWriteError.

@@ -1,0 +1,197 @@
+#include "imaging/BmpReader.h"
+#include "imaging/BmpWriter.h"
+#include "imaging/Picture.h"
+#include "imaging/PictureFileErrors.h"
+
+#include "ImagingFixtures.h"
+#include "support/TempFolder.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImageWriter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// The bitmap writer's file layout
+
+struct LayoutCase {
+    int width;
+    int height;
+    int stride; // bytes per row in the file
+};
+
+class BitmapLayout : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(BitmapLayout, Uncompressed24BitBottomUpPaddedRows)
+{
+    const LayoutCase& c = GetParam();
+    const QImage picture = noisyPicture({c.width, c.height}, 17);
+    const QByteArray bmp = encodeBmp(picture);
+
+    ASSERT_EQ(bmp.size(), 54 + c.stride * c.height);
+    EXPECT_EQ(bmp.left(2), QByteArray("BM"));
+    EXPECT_EQ(readLittle32(bmp, 2), std::uint32_t(bmp.size()));
+    EXPECT_EQ(readLittle32(bmp, 6), 0u);
+    EXPECT_EQ(readLittle32(bmp, 10), 54u);
+    EXPECT_EQ(readLittle32(bmp, 14), 40u);
+    EXPECT_EQ(readLittle32(bmp, 18), std::uint32_t(c.width));
+    EXPECT_EQ(readLittle32(bmp, 22), std::uint32_t(c.height)); // positive: bottom-up
+    EXPECT_EQ(readLittle16(bmp, 26), 1);
+    EXPECT_EQ(readLittle16(bmp, 28), 24);
+    EXPECT_EQ(readLittle32(bmp, 30), 0u); // BI_RGB
+    EXPECT_EQ(readLittle32(bmp, 34), std::uint32_t(c.stride * c.height));
+    EXPECT_EQ(readLittle32(bmp, 46), 0u); // no palette
+
+    for (int fileRow = 0; fileRow < c.height; ++fileRow) {
+        const int y = c.height - 1 - fileRow;
+        const qsizetype rowAt = 54 + qsizetype(fileRow) * c.stride;
+        for (int x = 0; x < c.width; ++x) {
+            const QColor color = picture.pixelColor(x, y);
+            ASSERT_EQ(uchar(bmp[rowAt + 3 * x]), color.blue()) << x << "," << y;
+            ASSERT_EQ(uchar(bmp[rowAt + 3 * x + 1]), color.green()) << x << "," << y;
+            ASSERT_EQ(uchar(bmp[rowAt + 3 * x + 2]), color.red()) << x << "," << y;
+        }
+        for (qsizetype pad = 3 * c.width; pad < c.stride; ++pad)
+            EXPECT_EQ(bmp[rowAt + pad], '\0') << "padding of file row " << fileRow;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BitmapLayout,
+                         ::testing::Values(LayoutCase{1, 1, 4}, LayoutCase{2, 3, 8}, LayoutCase{3, 2, 12},
+                                           LayoutCase{4, 1, 12}, LayoutCase{5, 3, 16}, LayoutCase{17, 9, 52},
+                                           LayoutCase{640, 2, 1920}));
+
+// ---------------------------------------------------------------------------
+// Writing and reading back
+
+struct BitmapRoundTripCase {
+    const char* what;
+    QImage::Format format;
+};
+
+class BitmapRoundTrip : public ::testing::TestWithParam<BitmapRoundTripCase> {};
+
+TEST_P(BitmapRoundTrip, PixelsComeBackExactly)
+{
+    const QImage source = noisyPicture({17, 9}, 21).convertToFormat(GetParam().format);
+    TempFolder folder;
+    const QString path = folder.file("copy.bmp");
+    writeBmp(path, source);
+
+    Picture picture;
+    ASSERT_EQ(picture.load(path), LoadStatus::Loaded) << picture.problem().toStdString();
+    EXPECT_EQ(picture.kind(), Picture::Kind::Bitmap);
+    EXPECT_EQ(picture.size(), QSize(17, 9));
+    EXPECT_EQ(picture.image().format(), QImage::Format_RGB888);
+    EXPECT_EQ(compare(picture.image(), source.convertToFormat(QImage::Format_RGB888)).largest, 0);
+
+    // Qt reads the file as the same picture.
+    QImage byQt;
+    ASSERT_TRUE(byQt.load(path, "BMP"));
+    EXPECT_EQ(compare(byQt, source.convertToFormat(QImage::Format_RGB888)).largest, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, BitmapRoundTrip,
+                         ::testing::Values(BitmapRoundTripCase{"RGB888", QImage::Format_RGB888},
+                                           BitmapRoundTripCase{"RGB32", QImage::Format_RGB32},
+                                           BitmapRoundTripCase{"ARGB32", QImage::Format_ARGB32},
+                                           BitmapRoundTripCase{"Indexed8", QImage::Format_Indexed8},
+                                           BitmapRoundTripCase{"Grayscale8", QImage::Format_Grayscale8}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST(BitmapWrite, TransparencyIsDropped)
+{
+    QImage clear(3, 2, QImage::Format_ARGB32);
+    clear.fill(QColor(10, 200, 30, 0));
+    const QByteArray bmp = encodeBmp(clear);
+    EXPECT_EQ(uchar(bmp[54]), 30);
+    EXPECT_EQ(uchar(bmp[55]), 200);
+    EXPECT_EQ(uchar(bmp[56]), 10);
+}
+
+TEST(BitmapWrite, RefusesANullPicture)
+{
+    EXPECT_THROW(encodeBmp(QImage()), std::invalid_argument);
+}
+
+TEST(BitmapWrite, FailedWriteThrowsNamingThePath)
+{
+    TempFolder folder;
+    const QString path = folder.file("missing/folder/x.bmp");
+    EXPECT_THROW(writeBmp(path, gradientPicture({2, 2})), FileWriteError);
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+// ---------------------------------------------------------------------------
+// Reading the variants Qt's reader knows, written by Qt
+
+struct VariantCase {
+    const char* what;
+    QImage (*make)();
+};
+
+class BitmapVariant : public ::testing::TestWithParam<VariantCase> {};
+
+TEST_P(BitmapVariant, ReadsAsRgb)
+{
+    const QImage source = GetParam().make();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QImageWriter(&buffer, "bmp").write(source));
+    TempFolder folder;
+    Picture picture;
+    ASSERT_EQ(picture.load(folder.write("variant.bmp", bytes)), LoadStatus::Loaded) << picture.problem().toStdString();
+    EXPECT_EQ(picture.size(), source.size());
+    EXPECT_EQ(compare(picture.image(), source.convertToFormat(QImage::Format_RGB888)).largest, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variants, BitmapVariant,
+    ::testing::Values(VariantCase{"one_bit",
+                                  [] {
+                                      QImage image(13, 7, QImage::Format_Mono);
+                                      image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+                                      for (int y = 0; y < 7; ++y)
+                                          for (int x = 0; x < 13; ++x)
+                                              image.setPixel(x, y, (x + y) % 2);
+                                      return image;
+                                  }},
+                      VariantCase{"eight_bit_palette",
+                                  [] { return noisyPicture({21, 5}, 4).convertToFormat(QImage::Format_Indexed8); }},
+                      VariantCase{"thirty_two_bit", [] { return noisyPicture({9, 9}, 8).convertToFormat(QImage::Format_RGB32); }}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(BitmapRead, TopDownBitmapIsTheRightWayUp)
+{
+    // 2 x 2, 24 bits, declared height -2: the first row in the file is the top.
+    QByteArray pixels;
+    pixels.append("\x00\x00\xFF" "\x00\xFF\x00" "\x00\x00", 8); // red, green
+    pixels.append("\xFF\x00\x00" "\xFF\xFF\xFF" "\x00\x00", 8); // blue, white
+    TempFolder folder;
+    Picture picture;
+    ASSERT_EQ(picture.load(folder.write("topdown.bmp", bitmapFile(2, -2, 24, pixels))), LoadStatus::Loaded);
+    EXPECT_EQ(picture.size(), QSize(2, 2));
+    EXPECT_EQ(picture.image().pixelColor(0, 0), QColor(255, 0, 0));
+    EXPECT_EQ(picture.image().pixelColor(1, 0), QColor(0, 255, 0));
+    EXPECT_EQ(picture.image().pixelColor(0, 1), QColor(0, 0, 255));
+    EXPECT_EQ(picture.image().pixelColor(1, 1), QColor(255, 255, 255));
+}
+
+TEST(BitmapRead, FromADeviceWithoutAFile)
+{
+    QBuffer buffer;
+    buffer.setData(encodeBmp(gradientPicture({6, 4})));
+    buffer.open(QIODevice::ReadOnly);
+    const DecodedPicture decoded = readBmp(buffer);
+    ASSERT_EQ(decoded.status, LoadStatus::Loaded);
+    EXPECT_EQ(decoded.fullSize, QSize(6, 4));
+    EXPECT_EQ(decoded.scaleEighths, 8);
+    EXPECT_EQ(decoded.warnings, 0);
+}
+
+} // namespace

@@ -1,0 +1,53 @@
+#pragma once
+
+// Pictures and files the imaging tests make for themselves.
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+// A smooth picture that tells left from right, top from bottom and red from
+// blue: red grows from left to right, green from top to bottom, blue is 96.
+// Smooth, so JPEG keeps it within a few levels.
+QImage gradientPicture(QSize size, QImage::Format format = QImage::Format_RGB888);
+QColor gradientColor(QSize size, double x, double y);
+
+// Noise on a gradient, for pictures that must not compress well.
+QImage noisyPicture(QSize size, std::uint32_t seed);
+
+// Deterministic pseudo-random bytes.
+QByteArray randomBytes(int count, std::uint32_t seed);
+
+// The largest difference of one colour channel between two pictures of the
+// same size, and the mean over all channels of all pixels.
+struct ColorDifference {
+    int largest = 0;
+    double mean = 0;
+};
+ColorDifference compare(const QImage& a, const QImage& b);
+int channelDifference(QColor a, QColor b);
+
+// JPEG files made with libjpeg directly, for colour spaces the program never
+// writes.  `samples` holds width * height * components bytes, row by row.
+enum class JpegSpace { Grayscale, Cmyk, Ycck };
+QByteArray encodeJpegSamples(QSize size, JpegSpace space, const std::vector<std::uint8_t>& samples,
+                             bool adobeMarker = true, int quality = 100);
+
+// Offsets of JPEG markers (the 0xFF byte) of the given code in `jpeg`.
+std::vector<qsizetype> markerOffsets(const QByteArray& jpeg, std::uint8_t code);
+
+// `jpeg` with the picture size its frame header declares replaced.
+QByteArray withDeclaredSize(QByteArray jpeg, int width, int height);
+
+// A minimal bitmap file: 14-byte file header, 40-byte info header, palette of
+// 2^bits entries for bits <= 8, then `pixelBytes` of pixel data.  The
+// declared height is written as given (negative = top-down).
+QByteArray bitmapFile(int width, int height, int bits, const QByteArray& pixelBytes);
+
+std::uint32_t readLittle32(const QByteArray& bytes, qsizetype at);
+std::uint16_t readLittle16(const QByteArray& bytes, qsizetype at);
