@@ -1,0 +1,137 @@
+#pragma once
+
+#include <QDialog>
+#include <QGroupBox>
+#include <QSpinBox>
+#include <QStringList>
+
+class QButtonGroup;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class TMain;
+
+// Results of the customise dialog: OK when the picture size changed (the
+// grid must be rebuilt), No when it stayed (re-arranging is enough), Cancel
+// when nothing changed.
+constexpr int kCustomizeOk = 1;
+constexpr int kCustomizeCancel = 2;
+constexpr int kCustomizeNo = 7;
+
+// A number box.  Its text is read at any moment, also half typed: a text
+// that is no number stands for the minimum, a number outside the range for
+// the nearest end of it.  When the box loses the focus its text is brought
+// into the range the same way.
+class SpinEdit : public QSpinBox {
+    Q_OBJECT
+public:
+    explicit SpinEdit(QWidget* parent = nullptr);
+
+    // The value the text stands for now.
+    int currentValue() const;
+
+    // The most characters the text may have.
+    void setMaxLength(int length);
+
+Q_SIGNALS:
+    // The text changed, by typing or by setting the value.
+    void textEdited();
+};
+
+// A captioned group of radio buttons, one of which is chosen; items are
+// counted from 0.
+class RadioGroup : public QGroupBox {
+    Q_OBJECT
+public:
+    RadioGroup(const QString& caption, const QStringList& items, QWidget* parent = nullptr);
+
+    int itemIndex() const;   // -1 when none is chosen
+    void setItemIndex(int index);
+    QRadioButton* item(int index) const;
+    int count() const;
+
+Q_SIGNALS:
+    // Another item became the chosen one, by a click or by setItemIndex.
+    void itemChosen(int index);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void placeItems();
+
+    QButtonGroup* buttons_ = nullptr;
+};
+
+// The preview frame: raised outside, lowered inside, each bevel as wide as
+// the frame size, in the colour of the thumbnails' frames.
+class PreviewFrame : public QWidget {
+    Q_OBJECT
+public:
+    explicit PreviewFrame(QWidget* parent = nullptr);
+
+    int bevelWidth() const { return bevelWidth_; }
+    void setBevelWidth(int width);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int bevelWidth_ = 5;
+};
+
+// The preview plate: a light panel with a lowered bevel, carrying the four
+// example labels.
+class PreviewPlate : public QWidget {
+    Q_OBJECT
+public:
+    explicit PreviewPlate(QWidget* parent = nullptr);
+
+    static constexpr int kBevelWidth = 3;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The customise dialog: picture size, frame size and whether plates are
+// shown, with a live preview of one cell.  It starts from the values in the
+// settings file and, on OK, puts the chosen ones into the main window (the
+// caller writes them into the settings file).
+class TCustomize : public QDialog {
+    Q_OBJECT
+public:
+    explicit TCustomize(TMain& main, QWidget* parent = nullptr);
+
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+    QLabel* Label1 = nullptr;
+    SpinEdit* SpinFrame = nullptr;
+    QLabel* Label2 = nullptr;
+    SpinEdit* SpinPic = nullptr;
+    RadioGroup* RadioPlate = nullptr;
+    PreviewFrame* PanelDoc = nullptr;
+    PreviewPlate* PanelInfo = nullptr;
+    QLabel* LabelName = nullptr;
+    QLabel* Labeldpi = nullptr;
+    QLabel* LabelSize = nullptr;
+    QLabel* LabelTime = nullptr;
+
+    // The chosen plate item: 0 plates shown, 1 hidden.
+    int plateItem() const;
+
+    void FormCreate();
+    void SpinFrameChange();
+    void SpinPicChange();
+    void RadioPlateClick();
+    void OKButtonClick();
+
+    // Esc, the Cancel button and the window's close button end the dialog
+    // with kCustomizeCancel.
+    void reject() override;
+
+private:
+    void createControls();
+    void layOutPreviewFrame();
+
+    TMain& main_;
+};

@@ -1,0 +1,280 @@
+#include "browser/OpenDlg.h"
+
+#include "app/TMain.h"
+#include "browser/Costom.h"
+#include "platform/Dialogs.h"
+#include "platform/Screen.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+
+// --- DialogBevel ---
+
+DialogBevel::DialogBevel(Shape shape, bool raised, QWidget* parent)
+    : QWidget(parent)
+    , shape_(shape)
+    , raised_(raised)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+// A raised groove is light first and dark second, a lowered one the other
+// way round.  A frame is two rectangles one pixel apart; a top line is two
+// lines along the top edge.
+void DialogBevel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QColor light = palette().color(QPalette::Light);
+    const QColor dark = palette().color(QPalette::Dark);
+    const QColor first = raised_ ? light : dark;
+    const QColor second = raised_ ? dark : light;
+    const int w = width();
+    const int h = height();
+
+    if (shape_ == Shape::TopLine) {
+        painter.setPen(first);
+        painter.drawLine(0, 0, w - 1, 0);
+        painter.setPen(second);
+        painter.drawLine(0, 1, w - 1, 1);
+        return;
+    }
+
+    // One rectangle: top and left in `topLeft`, bottom and right in
+    // `bottomRight`.
+    const auto rectangle = [&painter](QRect r, const QColor& topLeft, const QColor& bottomRight) {
+        painter.setPen(topLeft);
+        painter.drawLine(r.left(), r.bottom(), r.left(), r.top());
+        painter.drawLine(r.left(), r.top(), r.right(), r.top());
+        painter.setPen(bottomRight);
+        painter.drawLine(r.right(), r.top(), r.right(), r.bottom());
+        painter.drawLine(r.right(), r.bottom(), r.left(), r.bottom());
+    };
+    rectangle(QRect(1, 1, w - 1, h - 1), second, second);
+    rectangle(QRect(0, 0, w - 1, h - 1), first, first);
+}
+
+// --- TOpnDlg ---
+
+namespace {
+
+const QString kCaption = QStringLiteral("開く");
+
+QLabel* autoSizedLabel(const char* name, const QString& text, QPoint position, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->move(position);
+    label->adjustSize();
+    return label;
+}
+
+QLineEdit* folderEdit(const char* name, const QRect& geometry, int helpContext, QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setGeometry(geometry);
+    edit->setProperty("helpContext", helpContext);
+    // Folders are typed in Latin letters mostly; the input method starts off.
+    edit->setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhNoPredictiveText);
+    return edit;
+}
+
+QPushButton* button(const char* name, const QString& text, const QRect& geometry, int helpContext,
+                    QWidget* parent)
+{
+    auto* push = new QPushButton(text, parent);
+    push->setObjectName(QString::fromLatin1(name));
+    push->setGeometry(geometry);
+    push->setProperty("helpContext", helpContext);
+    return push;
+}
+
+bool isExistingFolder(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+QString withSlash(const QString& folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+void tellUser(const QString& text)
+{
+    Dialogs::Message box;
+    box.owner = nullptr;
+    box.caption = kCaption;
+    box.text = text;
+    dialogs().message(box);
+}
+
+} // namespace
+
+TOpnDlg::TOpnDlg(TMain& main, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                          | Qt::WindowContextHelpButtonHint)
+    , main_(main)
+{
+    createControls();
+    FormCreate();
+}
+
+void TOpnDlg::createControls()
+{
+    setObjectName(QStringLiteral("OpnDlg"));
+    setWindowTitle(QStringLiteral("ﾌｫﾙﾀﾞを開く"));
+    setProperty("helpContext", 200);
+    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    font.setPixelSize(12);
+    setFont(font);
+    setFixedSize(439, 208);
+
+    Bevel1 = new DialogBevel(DialogBevel::Shape::Frame, true, this);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setGeometry(9, 2, 345, 193);
+
+    Label1 = autoSizedLabel("Label1", QStringLiteral("開くﾌｫﾙﾀﾞ(&F)  ﾌﾙﾊﾟｽで指定"), QPoint(20, 10), this);
+    DirTo = folderEdit("DirTo", QRect(44, 23, 241, 20), 201, this);
+    Label1->setBuddy(DirTo);
+    BrouseBtn = button("BrouseBtn", QStringLiteral("参照(&D)"), QRect(288, 20, 52, 25), 203, this);
+
+    ClearButton = button("ClearButton", QStringLiteral("ｻﾑﾈｲﾙを使用しない"), QRect(45, 53, 130, 20), 204, this);
+    ClearButton->setToolTip(QStringLiteral("ｻﾑﾈｲﾙ指定を消去します"));
+
+    Label3 = new QLabel(QStringLiteral("ｻﾑﾈｲﾙを別のﾌｫﾙﾀﾞから参照する場合のみ下の項目を設定してください。"
+                                       "省略すると開くﾌｫﾙﾀﾞの画像を縮小表示します。"),
+                        this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setWordWrap(true);
+    Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label3->setGeometry(18, 86, 321, 24);
+
+    Bevel2 = new DialogBevel(DialogBevel::Shape::TopLine, false, this);
+    Bevel2->setObjectName(QStringLiteral("Bevel2"));
+    Bevel2->setGeometry(21, 116, 321, 10);
+
+    Label2 = autoSizedLabel("Label2", QStringLiteral("ｻﾑﾈｲﾙのあるﾌｫﾙﾀﾞ(&S)  ﾌﾙﾊﾟｽで指定"), QPoint(20, 123), this);
+    SubDir = folderEdit("SubDir", QRect(44, 136, 241, 20), 202, this);
+    Label2->setBuddy(SubDir);
+    BrouseBtn2 = button("BrouseBtn2", QStringLiteral("参照(&E)"), QRect(286, 134, 52, 25), 203, this);
+
+    Label4 = autoSizedLabel("Label4", QStringLiteral("ｻﾑﾈｲﾙにつけられているﾌﾟﾘﾌｨｯｸｽ(&P)(接頭語)"), QPoint(49, 173),
+                            this);
+    PreFix = new QLineEdit(this);
+    PreFix->setObjectName(QStringLiteral("PreFix"));
+    PreFix->setGeometry(287, 168, 33, 20);
+    PreFix->setMaxLength(10);
+    PreFix->setProperty("helpContext", 205);
+    // The label's "(&P)" is underlined only when it has a control to focus.
+    Label4->setBuddy(PreFix);
+
+    OKBtn = button("OKBtn", QStringLiteral("OK"), QRect(359, 8, 75, 25), 20, this);
+    OKBtn->setDefault(true);
+    CancelBtn = button("CancelBtn", QStringLiteral("ｷｬﾝｾﾙ"), QRect(359, 39, 75, 25), 21, this);
+    BtnCustom = button("BtnCustom", QStringLiteral("ｶｽﾀﾏｲｽﾞ(&C)"), QRect(359, 168, 75, 25), 6, this);
+
+    setTabOrder(DirTo, BrouseBtn);
+    setTabOrder(BrouseBtn, ClearButton);
+    setTabOrder(ClearButton, SubDir);
+    setTabOrder(SubDir, BrouseBtn2);
+    setTabOrder(BrouseBtn2, PreFix);
+    setTabOrder(PreFix, OKBtn);
+    setTabOrder(OKBtn, CancelBtn);
+    setTabOrder(CancelBtn, BtnCustom);
+    DirTo->setFocus();
+
+    connect(BrouseBtn, &QPushButton::clicked, this, &TOpnDlg::BrouseBtnClick);
+    connect(BrouseBtn2, &QPushButton::clicked, this, &TOpnDlg::BrouseBtn2Click);
+    connect(ClearButton, &QPushButton::clicked, this, &TOpnDlg::ClearButtonClick);
+    connect(BtnCustom, &QPushButton::clicked, this, &TOpnDlg::BtnCustomClick);
+    connect(OKBtn, &QPushButton::clicked, this, &TOpnDlg::OKBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &TOpnDlg::reject);
+
+    const QSize screen = screenSize();
+    move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+}
+
+void TOpnDlg::FormCreate()
+{
+    DirTo->setText(main_.CurrentDir);
+    SubDir->setText(main_.ThumbDir);
+    PreFix->setText(main_.ThumbPrefix);
+    Customized = false;
+    SavedImageSize = main_.ImageSize;
+    SavedFrameMargin = main_.FrameMargin;
+    SavedPlateHidden = main_.PlateHidden;
+}
+
+void TOpnDlg::chooseFolderInto(QLineEdit* edit, const QString& caption)
+{
+    if (const std::optional<QString> folder = dialogs().chooseFolder(this, caption, edit->text()))
+        edit->setText(*folder);
+}
+
+void TOpnDlg::BrouseBtnClick()
+{
+    chooseFolderInto(DirTo, QStringLiteral("開くﾌｫﾙﾀﾞの選択"));
+}
+
+void TOpnDlg::BrouseBtn2Click()
+{
+    chooseFolderInto(SubDir, QStringLiteral("ｻﾑﾈｲﾙのあるﾌｫﾙﾀﾞの選択"));
+}
+
+void TOpnDlg::ClearButtonClick()
+{
+    SubDir->clear();
+    PreFix->clear();
+}
+
+void TOpnDlg::BtnCustomClick()
+{
+    TCustomize customize(main_, this);
+    const int result = dialogs().exec(customize);
+    // OK and No both mean the main window now holds the new look.
+    if (result == kCustomizeOk || result == kCustomizeNo)
+        Customized = true;
+}
+
+// Both folders are checked before anything changes, so a failed check leaves
+// the main window as it was and the dialog open with the texts as typed.
+void TOpnDlg::OKBtnClick()
+{
+    if (!isExistingFolder(DirTo->text())) {
+        tellUser(QStringLiteral("開くフォルダが見つかりません"));
+        return;
+    }
+    if (!SubDir->text().isEmpty() && !isExistingFolder(SubDir->text())) {
+        tellUser(QStringLiteral("ｻﾑﾈｲﾙのあるフォルダが見つかりません"));
+        return;
+    }
+
+    if (!SubDir->text().isEmpty()) {
+        SubDir->setText(withSlash(SubDir->text()));
+        main_.ThumbDir = SubDir->text();
+        main_.ThumbPrefix = PreFix->text();
+    } else {
+        // The prefix stays: it comes back into use with the next folder of
+        // prepared thumbnails.
+        main_.ThumbDir.clear();
+    }
+    DirTo->setText(withSlash(DirTo->text()));
+    main_.CurrentDir = DirTo->text();
+
+    if (Customized)
+        main_.CustomizeSet();
+    accept();
+}
+
+void TOpnDlg::done(int result)
+{
+    if (result != QDialog::Accepted) {
+        main_.ImageSize = SavedImageSize;
+        main_.FrameMargin = SavedFrameMargin;
+        main_.PlateHidden = SavedPlateHidden;
+    }
+    QDialog::done(result);
+}

@@ -1,0 +1,396 @@
+#include "app/TMain.h"
+#include "browser/Costom.h"
+#include "browser/OpenDlg.h"
+#include "browser/TFileListWin.h"
+#include "platform/Profile.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempFolder.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+class OpenDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        StartupEnvironment startup;
+        startup.programFolder = settingsFolder.path();   // empty: the start shows nothing
+        startup.workingFolder = settingsFolder.path();
+        startup.iniFileName = settingsFolder.file(QStringLiteral("Pixvoran.ini"));
+        main = std::make_unique<TMain>(fileList, startup);
+        main->CurrentDir = folders.path();
+        main->ThumbDir.clear();
+        main->ThumbPrefix = QStringLiteral("old_");
+        main->ImageSize = 132;
+        main->FrameMargin = 10;
+        main->PlateHidden = 0;
+    }
+
+    // A folder inside the temporary folder, as a path without the final "/".
+    QString folder(const QString& name) const
+    {
+        folders.makeFolder(name);
+        return folders.path() + name;
+    }
+
+    QByteArray settingsBytes() const { return settingsFolder.read(QStringLiteral("Pixvoran.ini")); }
+
+    QString setting(const char* key) const
+    {
+        return main->settings().readString(QStringLiteral("Thumbnail"), QString::fromLatin1(key));
+    }
+
+    // The customise dialog, opened from inside the open-folder dialog, ends
+    // with OK after choosing frame 8, pictures 100 and no plates.
+    void customiseWithOk()
+    {
+        dialogs.runDialog([](QDialog& shown) {
+            auto& customize = dynamic_cast<TCustomize&>(shown);
+            customize.SpinFrame->setValue(8);
+            customize.SpinPic->setValue(100);
+            customize.RadioPlate->item(1)->click();
+            customize.OKButton->click();
+            return customize.result();
+        });
+    }
+
+    void expectLook(int imageSize, int frameMargin, quint16 plateHidden) const
+    {
+        EXPECT_EQ(main->ImageSize, imageSize);
+        EXPECT_EQ(main->FrameMargin, frameMargin);
+        EXPECT_EQ(main->PlateHidden, plateHidden);
+    }
+
+    TempFolder settingsFolder;
+    TempFolder folders;
+    ScriptedDialogs dialogs;
+    TFileListWin fileList;
+    std::unique_ptr<TMain> main;
+};
+
+TEST_F(OpenDlgTest, OpensWithTheMainWindowsFolders)
+{
+    main->ThumbDir = folder(QStringLiteral("th")) + QStringLiteral("/");
+    main->ThumbPrefix = QStringLiteral("s_");
+
+    TOpnDlg dialog(*main);
+
+    EXPECT_EQ(dialog.DirTo->text(), main->CurrentDir);
+    EXPECT_EQ(dialog.SubDir->text(), main->ThumbDir);
+    EXPECT_EQ(dialog.PreFix->text(), QStringLiteral("s_"));
+    EXPECT_EQ(dialog.PreFix->maxLength(), 10);
+    EXPECT_TRUE(dialog.OKBtn->isDefault());
+}
+
+struct OkCase {
+    const char* name;
+    const char* dirTo;        // folder name under the temporary folder, "/" kept as typed
+    const char* subDir;       // "" for none
+    const char* prefix;
+    const char* shownDirTo;   // the edit afterwards, relative to the temporary folder
+    const char* shownSubDir;
+    const char* thumbDir;     // ThumbDir afterwards, "" for empty
+    const char* thumbPrefix;
+};
+
+class OpenDlgOkTest : public OpenDlgTest, public ::testing::WithParamInterface<OkCase> {};
+
+TEST_P(OpenDlgOkTest, TakesTheFoldersAndEndsWithOk)
+{
+    const OkCase& c = GetParam();
+    folder(QStringLiteral("pics"));
+    folder(QStringLiteral("th"));
+    const QString base = folders.path();
+    const auto under = [&base](const char* relative) {
+        return *relative ? base + QString::fromUtf8(relative) : QString();
+    };
+
+    TOpnDlg dialog(*main);
+    dialog.DirTo->setText(under(c.dirTo));
+    dialog.SubDir->setText(under(c.subDir));
+    dialog.PreFix->setText(QString::fromUtf8(c.prefix));
+    dialog.OKBtn->click();
+
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(dialogs.calls().empty());
+    EXPECT_EQ(dialog.DirTo->text(), under(c.shownDirTo));
+    EXPECT_EQ(dialog.SubDir->text(), under(c.shownSubDir));
+    EXPECT_EQ(main->CurrentDir, under(c.shownDirTo));
+    EXPECT_EQ(main->ThumbDir, under(c.thumbDir));
+    EXPECT_EQ(main->ThumbPrefix, QString::fromUtf8(c.thumbPrefix));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, OpenDlgOkTest,
+    ::testing::Values(
+        OkCase{"FolderGetsItsSlash", "pics", "", "", "pics/", "", "", "old_"},
+        OkCase{"FolderWithSlashStays", "pics/", "", "", "pics/", "", "", "old_"},
+        OkCase{"ThumbnailFolderGetsItsSlash", "pics", "th", "s_", "pics/", "th/", "th/", "s_"},
+        OkCase{"ThumbnailFolderWithSlash", "pics/", "th/", "", "pics/", "th/", "th/", ""},
+        // No thumbnail folder: the prefix in the edit is not taken and the
+        // old one stays.
+        OkCase{"NoThumbnailFolderKeepsThePrefix", "pics", "", "new_", "pics/", "", "", "old_"}),
+    [](const ::testing::TestParamInfo<OkCase>& info) { return std::string(info.param.name); });
+
+TEST_F(OpenDlgTest, PathsAreTakenAsTyped)
+{
+    // A path with "." and ".." parts names an existing folder; it is kept as
+    // written, only the final "/" is added.
+    folder(QStringLiteral("pics"));
+    const QString typed = folders.path() + QStringLiteral("pics/../pics/.");
+    TOpnDlg dialog(*main);
+    dialog.DirTo->setText(typed);
+    dialog.OKBtn->click();
+
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(main->CurrentDir, typed + QStringLiteral("/"));
+}
+
+struct MissingCase {
+    const char* name;
+    const char* dirTo;     // relative to the temporary folder; "" leaves the edit empty
+    const char* subDir;
+    const char* message;
+};
+
+class OpenDlgMissingTest : public OpenDlgTest, public ::testing::WithParamInterface<MissingCase> {};
+
+TEST_P(OpenDlgMissingTest, SaysSoAndStaysOpenWithNothingChanged)
+{
+    const MissingCase& c = GetParam();
+    folder(QStringLiteral("pics"));
+    folder(QStringLiteral("th"));
+    folders.write(QStringLiteral("file.txt"), "not a folder");
+    const QString base = folders.path();
+    const auto under = [&base](const char* relative) {
+        return *relative ? base + QString::fromUtf8(relative) : QString();
+    };
+    const QString currentBefore = main->CurrentDir;
+
+    TOpnDlg dialog(*main);
+    dialog.show();
+    dialog.DirTo->setText(under(c.dirTo));
+    dialog.SubDir->setText(under(c.subDir));
+    dialog.PreFix->setText(QStringLiteral("p_"));
+    dialogs.answer(Dialogs::Answer::Ok);
+    dialog.OKBtn->click();
+
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    const ScriptedDialogs::Call box = dialogs.messages().front();
+    EXPECT_EQ(box.caption, QStringLiteral("開く"));
+    EXPECT_EQ(box.text, QString::fromUtf8(c.message));
+    EXPECT_EQ(box.buttons, Dialogs::Buttons::Ok);
+    EXPECT_FALSE(box.hasOwner);
+
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.DirTo->text(), under(c.dirTo));
+    EXPECT_EQ(dialog.SubDir->text(), under(c.subDir));
+    EXPECT_EQ(main->CurrentDir, currentBefore);
+    EXPECT_EQ(main->ThumbDir, QString());
+    EXPECT_EQ(main->ThumbPrefix, QStringLiteral("old_"));
+
+    // Put right, the same dialog ends normally.
+    dialogs.clear();
+    dialog.DirTo->setText(under("pics"));
+    dialog.SubDir->setText(under("th"));
+    dialog.OKBtn->click();
+    EXPECT_TRUE(dialogs.calls().empty());
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(main->CurrentDir, under("pics/"));
+    EXPECT_EQ(main->ThumbDir, under("th/"));
+    EXPECT_EQ(main->ThumbPrefix, QStringLiteral("p_"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, OpenDlgMissingTest,
+    ::testing::Values(MissingCase{"NoSuchFolder", "gone", "", "開くフォルダが見つかりません"},
+                      MissingCase{"EmptyFolderText", "", "", "開くフォルダが見つかりません"},
+                      MissingCase{"AFileIsNoFolder", "file.txt", "", "開くフォルダが見つかりません"},
+                      // The folder to open is checked first.
+                      MissingCase{"BothMissing", "gone", "gone2", "開くフォルダが見つかりません"},
+                      MissingCase{"NoSuchThumbnailFolder", "pics", "gone", "ｻﾑﾈｲﾙのあるフォルダが見つかりません"}),
+    [](const ::testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.name); });
+
+struct BrowseCase {
+    const char* name;
+    QPushButton* TOpnDlg::*button;
+    QLineEdit* TOpnDlg::*edit;
+};
+
+class OpenDlgBrowseTest : public OpenDlgTest, public ::testing::WithParamInterface<BrowseCase> {};
+
+TEST_P(OpenDlgBrowseTest, StartsAtTheEditsFolderAndPutsTheChoiceThere)
+{
+    const BrowseCase& c = GetParam();
+    const QString start = folder(QStringLiteral("from"));
+    const QString chosen = folder(QStringLiteral("to")) + QStringLiteral("/");
+    TOpnDlg dialog(*main);
+    QLineEdit* edit = dialog.*c.edit;
+    edit->setText(start);
+
+    dialogs.pickFolder(chosen);
+    (dialog.*c.button)->click();
+
+    ASSERT_EQ(dialogs.calls().size(), 1u);
+    EXPECT_EQ(dialogs.calls().front().kind, ScriptedDialogs::Kind::Folder);
+    EXPECT_EQ(dialogs.calls().front().initial, start);
+    EXPECT_TRUE(dialogs.calls().front().hasOwner);
+    EXPECT_EQ(edit->text(), chosen);
+}
+
+TEST_P(OpenDlgBrowseTest, ACancelledFolderDialogChangesNothing)
+{
+    const BrowseCase& c = GetParam();
+    const QString typed = folders.path() + QStringLiteral("half typed");
+    TOpnDlg dialog(*main);
+    QLineEdit* edit = dialog.*c.edit;
+    edit->setText(typed);
+
+    dialogs.pickFolder(std::nullopt);
+    (dialog.*c.button)->click();
+
+    EXPECT_EQ(dialogs.calls().front().initial, typed);
+    EXPECT_EQ(edit->text(), typed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, OpenDlgBrowseTest,
+    ::testing::Values(BrowseCase{"FolderToOpen", &TOpnDlg::BrouseBtn, &TOpnDlg::DirTo},
+                      BrowseCase{"ThumbnailFolder", &TOpnDlg::BrouseBtn2, &TOpnDlg::SubDir}),
+    [](const ::testing::TestParamInfo<BrowseCase>& info) { return std::string(info.param.name); });
+
+TEST_F(OpenDlgTest, ClearingDropsTheThumbnailFolderButNotTheOldPrefix)
+{
+    main->ThumbDir = folder(QStringLiteral("th")) + QStringLiteral("/");
+    main->ThumbPrefix = QStringLiteral("s_");
+    TOpnDlg dialog(*main);
+
+    dialog.ClearButton->click();
+    EXPECT_EQ(dialog.SubDir->text(), QString());
+    EXPECT_EQ(dialog.PreFix->text(), QString());
+
+    dialog.OKBtn->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(main->ThumbDir, QString());
+    EXPECT_EQ(main->ThumbPrefix, QStringLiteral("s_"));
+}
+
+struct EndCase {
+    const char* name;
+    std::function<void(TOpnDlg&)> end;
+};
+
+class OpenDlgCancelTest : public OpenDlgTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(OpenDlgCancelTest, UndoesACustomisationAndWritesNothing)
+{
+    const QByteArray before = settingsBytes();
+    TOpnDlg dialog(*main);
+    dialog.show();
+
+    customiseWithOk();
+    dialog.BtnCustom->click();
+    ASSERT_EQ(dialogs.calls().size(), 1u);
+    EXPECT_EQ(dialogs.calls().front().caption, QStringLiteral("Customize"));
+    expectLook(100, 16, 1);   // the customise dialog changed the main window at once
+
+    GetParam().end(dialog);
+
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    expectLook(132, 10, 0);
+    EXPECT_EQ(settingsBytes(), before);
+    EXPECT_EQ(main->CurrentDir, folders.path());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, OpenDlgCancelTest,
+    ::testing::Values(EndCase{"CancelButton", [](TOpnDlg& d) { d.CancelBtn->click(); }},
+                      EndCase{"Escape",
+                              [](TOpnDlg& d) {
+                                  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                                  QCoreApplication::sendEvent(&d, &escape);
+                              }},
+                      EndCase{"CloseButton", [](TOpnDlg& d) { d.close(); }}),
+    [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+TEST_F(OpenDlgTest, UndoesACustomisationAlsoAfterAFailedCheck)
+{
+    TOpnDlg dialog(*main);
+    dialog.show();
+    customiseWithOk();
+    dialog.BtnCustom->click();
+
+    dialog.DirTo->setText(folders.path() + QStringLiteral("gone"));
+    dialogs.answer(Dialogs::Answer::Ok);
+    dialog.OKBtn->click();
+    expectLook(100, 16, 1);
+
+    dialog.CancelBtn->click();
+    expectLook(132, 10, 0);
+}
+
+TEST_F(OpenDlgTest, OkAfterCustomisingWritesTheSettings)
+{
+    folder(QStringLiteral("pics"));
+    TOpnDlg dialog(*main);
+    dialog.show();
+    customiseWithOk();
+    dialog.BtnCustom->click();
+
+    dialog.DirTo->setText(folders.path() + QStringLiteral("pics"));
+    dialog.OKBtn->click();
+
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    expectLook(100, 16, 1);
+    EXPECT_EQ(setting("ImageSize"), QStringLiteral("100"));
+    EXPECT_EQ(setting("FrameSize"), QStringLiteral("8"));
+    EXPECT_EQ(setting("PlateVisible"), QStringLiteral("1"));
+}
+
+TEST_F(OpenDlgTest, ACancelledCustomisationIsNotWritten)
+{
+    folder(QStringLiteral("pics"));
+    const QByteArray before = settingsBytes();
+    TOpnDlg dialog(*main);
+    dialogs.runDialog([](QDialog& shown) {
+        auto& customize = dynamic_cast<TCustomize&>(shown);
+        customize.SpinPic->setValue(64);
+        customize.CancelButton->click();
+        return customize.result();
+    });
+    dialog.BtnCustom->click();
+
+    dialog.DirTo->setText(folders.path() + QStringLiteral("pics"));
+    dialog.OKBtn->click();
+
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    expectLook(132, 10, 0);
+    EXPECT_EQ(settingsBytes(), before);
+}
+
+TEST_F(OpenDlgTest, OkWithoutCustomisingWritesNothing)
+{
+    folder(QStringLiteral("pics"));
+    const QByteArray before = settingsBytes();
+    TOpnDlg dialog(*main);
+    dialog.DirTo->setText(folders.path() + QStringLiteral("pics"));
+    dialog.OKBtn->click();
+
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(settingsBytes(), before);
+}
+
+} // namespace
