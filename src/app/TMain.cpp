@@ -7,7 +7,6 @@
 #include "platform/Dialogs.h"
 #include "platform/Profile.h"
 #include "platform/Screen.h"
-#include "platform/Shell.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -68,10 +67,11 @@ void TMain::createControls()
         menus.PopupMenu1->popup(where);
     });
     connect(&FileListWin, &TFileListWin::pictureChosen, this, &TMain::Image1MouseMove);
-    connect(&FileListWin, &TFileListWin::otherFileOpened, this,
-            [this](const QString& name) { openWithAssociatedProgram(CurrentDir + name); });
     connect(menus.item(QStringLiteral("FileListView")), &QAction::triggered, this, &TMain::FileListViewClick);
     connectSortCommands();
+    connectFileCommands();
+    connect(menus.item(QStringLiteral("Open1")), &QAction::triggered, this, &TMain::Open1Click);
+    connect(menus.item(QStringLiteral("Customize")), &QAction::triggered, this, &TMain::CustomizeClick);
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));

@@ -107,6 +107,24 @@ public:
     void CustomizeClick();
     void CustomizeSet();
 
+    // The picture menu's file commands and the shell operations they use.
+    // FileOperation: 0 copy into the folder Target, 1 move there, 3 delete
+    // to the trash; false exactly when the user declined or cancelled.
+    bool FileOperation(const QString& Source, const QString& Target, int Operation);
+    // Opens a document, starts a program with its arguments, or shows a
+    // folder in the file manager.
+    bool ExecuteFile(const QString& Path, const QStringList& Parameters, const QString& WorkDir);
+    void Rename1Click();
+    void Delete1Click();
+    void SendToFolderClick();
+    void SendToExeClick();
+    void ExecLinkClick();
+    void Explore1Click();
+    void OriginalToClipClick();
+    void ImageToClipClick();
+    void NameToClipClick();
+    void PopParentClick();
+
     // Opens a new viewer window for the picture of cell N.
     void ShowView(int N);
     // Closes every open viewer window.
@@ -139,6 +157,8 @@ private:
     QPoint keyboardPopupPoint() const;
     void scrollPage(Qt::Orientation orientation, bool forward);
     void connectSortCommands();
+    void connectFileCommands();
+    QString selectedName() const;
     void FormCreate(const StartupEnvironment& startup);
     void ReadIniFile();
     void applyCommandLine(const StartupEnvironment& startup);

@@ -73,7 +73,7 @@ void TMain::DisplayImage(int ReportEmpty)
         grid->resize(ScrollBox1->viewport()->size());
         grid->update();
 
-        FileListWin.clearLists();
+        FileListWin.clearLists(CurrentDir);
         FileListWin.setEnabled(false);
         SelectedThumb = 0;
         ColCount = CalcCol(width(), gridMetrics());

@@ -1,6 +1,9 @@
 #include "browser/TFileListWin.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QPainter>
@@ -53,6 +56,21 @@ public:
 
 } // namespace
 
+QStringList FolderFileList::mimeTypes() const
+{
+    return {QStringLiteral("text/uri-list")};
+}
+
+QMimeData* FolderFileList::mimeData(const QList<QListWidgetItem*>& items) const
+{
+    auto* data = new QMimeData;
+    QList<QUrl> urls;
+    for (const QListWidgetItem* item : items)
+        urls << QUrl::fromLocalFile(folder_ + item->text());
+    data->setUrls(urls);
+    return data;
+}
+
 TFileListWin::TFileListWin(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
@@ -77,14 +95,14 @@ TFileListWin::TFileListWin(QWidget* parent)
     HeaderControl1->resizeSection(0, kSectionWidth);
     HeaderControl1->resizeSection(1, kSectionWidth);
 
-    FileList = new QListWidget(this);
+    FileList = new FolderFileList(this);
     FileList->setObjectName(QStringLiteral("FileList"));
     FileList->setToolTip(QStringLiteral("クリックで画像選択"));
     FileList->setProperty("helpContext", 89);
     FileList->setUniformItemSizes(true);
     FileList->setItemDelegate(new FixedHeightDelegate(FileList));
 
-    ListBox1 = new QListWidget(this);
+    ListBox1 = new FolderFileList(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setToolTip(QStringLiteral("ダブルクリックで関連付け起動"));
     ListBox1->setUniformItemSizes(true);
@@ -94,6 +112,12 @@ TFileListWin::TFileListWin(QWidget* parent)
         if (section == 0)
             HeaderControl1SectionResize();
     });
+    for (FolderFileList* list : {FileList, ListBox1}) {
+        list->setDragEnabled(true);
+        list->setDragDropMode(QAbstractItemView::DragOnly);
+        list->setDefaultDropAction(Qt::CopyAction);
+        list->installEventFilter(this);
+    }
     connect(FileList, &QListWidget::currentRowChanged, this, &TFileListWin::FileListClick);
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TFileListWin::ListBox1DblClick);
 
@@ -101,8 +125,10 @@ TFileListWin::TFileListWin(QWidget* parent)
     HeaderControl1SectionResize();
 }
 
-void TFileListWin::clearLists()
+void TFileListWin::clearLists(const QString& folder)
 {
+    FileList->setFolder(folder);
+    ListBox1->setFolder(folder);
     const QSignalBlocker quiet(FileList);
     FileList->clear();
     ListBox1->clear();
@@ -130,6 +156,28 @@ void TFileListWin::markShownFile(int N)
 {
     const QSignalBlocker quiet(FileList);
     FileList->setCurrentRow(N - 1);
+}
+
+void TFileListWin::removeShownFile(int N)
+{
+    const QSignalBlocker quiet(FileList);
+    delete FileList->takeItem(N - 1);
+}
+
+bool TFileListWin::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        if (watched == FileList) {
+            Q_EMIT shownFileDeleteRequested();
+            return true;
+        }
+        if (watched == ListBox1) {
+            if (const QListWidgetItem* item = ListBox1->currentItem())
+                Q_EMIT otherFileDeleteRequested(item->text());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TFileListWin::resizeEvent(QResizeEvent* event)

@@ -1,11 +1,27 @@
 #pragma once
 
 #include <QIcon>
+#include <QListWidget>
 #include <QWidget>
 
 class QHeaderView;
-class QListWidget;
 class QStandardItemModel;
+
+// A list of file names of one folder; dragging items out of it drags the
+// files themselves.
+class FolderFileList : public QListWidget {
+    Q_OBJECT
+public:
+    using QListWidget::QListWidget;
+    void setFolder(const QString& folder) { folder_ = folder; }
+
+protected:
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override;
+
+private:
+    QString folder_;
+};
 
 // The file list window: on the left the names of the shown pictures in cell
 // order (item N-1 belongs to cell N), on the right every other file of the
@@ -19,10 +35,11 @@ public:
     explicit TFileListWin(QWidget* parent = nullptr);
 
     QHeaderView* HeaderControl1 = nullptr;
-    QListWidget* FileList = nullptr;
-    QListWidget* ListBox1 = nullptr;
+    FolderFileList* FileList = nullptr;
+    FolderFileList* ListBox1 = nullptr;
 
-    void clearLists();
+    // Empties both lists for the files of `folder`.
+    void clearLists(const QString& folder = QString());
     void addShownFile(const QString& name);
     // The left list in a new order (after a re-sort), keeping its marked line
     // unreported.
@@ -30,14 +47,21 @@ public:
     void addOtherFile(const QString& name, const QIcon& icon);
     // Marks the line of cell N without reporting it back as a choice.
     void markShownFile(int N);
+    // Removes the line of cell N (the cell was deleted).
+    void removeShownFile(int N);
 
 Q_SIGNALS:
     // The user picked line N-1 of the left list.
     void pictureChosen(int N);
     // The user double-clicked a file of the right list.
     void otherFileOpened(const QString& name);
+    // The Delete key in the left list (the selected picture) or the right
+    // list (that file).
+    void shownFileDeleteRequested();
+    void otherFileDeleteRequested(const QString& name);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

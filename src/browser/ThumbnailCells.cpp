@@ -44,6 +44,14 @@ ThumbCell& ThumbnailCells::append(ThumbCell cell)
     return cells_.back();
 }
 
+void ThumbnailCells::remove(int N)
+{
+    cell(N);  // throws for a number without a cell
+    cells_.erase(cells_.begin() + (N - 1));
+    for (int n = N; n <= count(); ++n)
+        cells_[n - 1].number = n;
+}
+
 void ThumbnailCells::reorder(const std::vector<int>& order)
 {
     std::vector<ThumbCell> sorted;

@@ -45,6 +45,10 @@ public:
     ThumbCell& append(ThumbCell cell);
     void clear() { cells_.clear(); }
 
+    // Removes cell N; the cells behind it move up and take the numbers
+    // N, N + 1, ...
+    void remove(int N);
+
     // Puts the cells in a new order: new cell N is the cell that was at index
     // order[N - 1] (0-based), and it takes number N.
     void reorder(const std::vector<int>& order);

@@ -1,0 +1,95 @@
+#include "platform/FileOps.h"
+#include "support/TempFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FileOps, CopiesGetFreeNamesInsteadOfReplacing)
+{
+    TempFolder from;
+    TempFolder into;
+    const QString source = from.write(QStringLiteral("a.jpg"), "new");
+    into.write(QStringLiteral("a.jpg"), "old");
+    const char* expected[] = {"a - コピー.jpg", "a - コピー (2).jpg", "a - コピー (3).jpg"};
+    for (const char* name : expected) {
+        const QString written = copyIntoFolder(source, into.path());
+        EXPECT_EQ(written, into.file(QString::fromUtf8(name)));
+        EXPECT_EQ(into.read(QString::fromUtf8(name)), QByteArray("new"));
+    }
+    EXPECT_EQ(into.read(QStringLiteral("a.jpg")), QByteArray("old"));
+    // No temporary file is left behind.
+    EXPECT_EQ(QDir(into.path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
+
+    EXPECT_EQ(freeCopyName(into.path(), QStringLiteral("b.jpg")), QStringLiteral("b.jpg"));
+    into.write(QStringLiteral("noext"), "x");
+    EXPECT_EQ(freeCopyName(into.path(), QStringLiteral("noext")), QStringLiteral("noext - コピー"));
+}
+
+TEST(FileOps, CopyReplacingNeverHarmsTheSource)
+{
+    TempFolder folder;
+    const QString source = folder.write(QStringLiteral("a.jpg"), "picture");
+    const QString target = folder.write(QStringLiteral("b.jpg"), "older");
+    EXPECT_TRUE(copyReplacing(source, target));
+    EXPECT_EQ(folder.read(QStringLiteral("b.jpg")), QByteArray("picture"));
+
+    // Onto itself, directly or through another spelling of the path.
+    QString error;
+    EXPECT_FALSE(copyReplacing(source, source, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(copyReplacing(source, folder.path() + QStringLiteral("./a.jpg")));
+    EXPECT_EQ(folder.read(QStringLiteral("a.jpg")), QByteArray("picture"));
+
+    // A source that cannot be read changes nothing.
+    EXPECT_FALSE(copyReplacing(folder.file(QStringLiteral("missing.jpg")), target));
+    EXPECT_EQ(folder.read(QStringLiteral("b.jpg")), QByteArray("picture"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+TEST(FileOps, RenameNeverReplaces)
+{
+    TempFolder folder;
+    const QString a = folder.write(QStringLiteral("a.jpg"), "a");
+    const QString b = folder.write(QStringLiteral("b.jpg"), "b");
+    EXPECT_FALSE(renameWithoutReplacing(a, b));
+    EXPECT_EQ(folder.read(QStringLiteral("a.jpg")), QByteArray("a"));
+    EXPECT_EQ(folder.read(QStringLiteral("b.jpg")), QByteArray("b"));
+    EXPECT_TRUE(renameWithoutReplacing(a, folder.file(QStringLiteral("c.jpg"))));
+    EXPECT_FALSE(QFileInfo::exists(a));
+    EXPECT_EQ(folder.read(QStringLiteral("c.jpg")), QByteArray("a"));
+}
+
+TEST(FileOps, MoveToTrashUsesTheDesktopTrash)
+{
+    TempFolder data;
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QDir(data.path()).absolutePath().toUtf8());
+    TempFolder pictures;
+    const QString file = pictures.write(QStringLiteral("a b.jpg"), "picture");
+
+    const bool trashed = moveToTrash(file);
+    qputenv("XDG_DATA_HOME", saved);
+
+    ASSERT_TRUE(trashed);
+    EXPECT_FALSE(QFileInfo::exists(file));
+    // Either the home trash or the trash at the top of the file's volume.
+    QStringList trashes{data.path() + QStringLiteral("Trash/")};
+    const QString volumeTrash = QDir::rootPath() + QStringLiteral(".Trash-0/");
+    trashes << volumeTrash;
+    bool found = false;
+    for (const QString& trash : trashes) {
+        if (QFileInfo::exists(trash + QStringLiteral("files/a b.jpg"))) {
+            found = true;
+            EXPECT_TRUE(QFileInfo::exists(trash + QStringLiteral("info/a b.jpg.trashinfo")));
+        }
+    }
+    EXPECT_TRUE(found);
+    EXPECT_FALSE(moveToTrash(pictures.file(QStringLiteral("missing.jpg"))));
+}
+
+} // namespace
