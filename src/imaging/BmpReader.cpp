@@ -89,7 +89,16 @@ DecodedPicture readBmp(QIODevice& device)
         return result;
     }
 
+    // Qt's reader fills the picture it is given when the format and size
+    // match.  Cleared beforehand, the part short pixel data leaves unfilled
+    // comes out black (or palette colour 0) instead of left-over memory.
     QImage image;
+    if (declared.isValid() && !declared.isEmpty() && reader.imageFormat() != QImage::Format_Invalid) {
+        image = QImage(declared, reader.imageFormat());
+        if (image.isNull())
+            return DecodedPicture::notDecodable(QStringLiteral("not enough memory for the picture"));
+        image.fill(0);
+    }
     const bool read = reader.read(&image);
     // Qt's reader takes a failed read for the end of short pixel data.
     throwIfReadFailed(device, watch);

@@ -11,7 +11,8 @@
 // - What the reader rejects, or a picture of no pixels, is NotDecodable.
 // - The size the header declares is checked against kMaxPicturePixels
 //   before the pixels are allocated.
-// - Short pixel data gives a partly filled picture, which counts as decoded.
+// - Short pixel data gives a partly filled picture, which counts as decoded;
+//   the rest of it is black (palette colour 0 for palette bitmaps).
 //
 // Throws FileReadError only when reading `device` failed.  Reentrant.
 DecodedPicture readBmp(QIODevice& device);

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -23,6 +25,11 @@ struct LayoutCase {
     int height;
     int stride; // bytes per row in the file
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* os)
+{
+    *os << c.width << "x" << c.height;
+}
 
 class BitmapLayout : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -72,6 +79,11 @@ struct BitmapRoundTripCase {
     const char* what;
     QImage::Format format;
 };
+
+void PrintTo(const BitmapRoundTripCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class BitmapRoundTrip : public ::testing::TestWithParam<BitmapRoundTripCase> {};
 
@@ -133,6 +145,11 @@ struct VariantCase {
     const char* what;
     QImage (*make)();
 };
+
+void PrintTo(const VariantCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class BitmapVariant : public ::testing::TestWithParam<VariantCase> {};
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <random>
 
 namespace {
@@ -57,6 +59,11 @@ struct TruncationCase {
     qsizetype (*cut)(qsizetype scanAt, qsizetype size);
     LoadStatus status;
 };
+
+void PrintTo(const TruncationCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class TruncatedJpeg : public ::testing::TestWithParam<TruncationCase> {};
 
@@ -133,6 +140,11 @@ struct DeclaredSizeCase {
     bool libjpegRefuses = false; // beyond the 65500 pixels a side libjpeg reads at all
 };
 
+void PrintTo(const DeclaredSizeCase& c, std::ostream* os)
+{
+    *os << c.width << "x" << c.height;
+}
+
 class DeclaredJpegSize : public ::testing::TestWithParam<DeclaredSizeCase> {};
 
 // A small file whose frame header claims a huge picture.  The decode asks for
@@ -205,6 +217,14 @@ TEST(DeclaredBitmapSize, ShortPixelDataStillDecodes)
     EXPECT_EQ(decoded.status, LoadStatus::Loaded) << decoded.problem.toStdString();
     EXPECT_EQ(decoded.fullSize, QSize(256, 256));
     expectConsistent(decoded);
+    // 1 KB fills the bottom 32 rows (stored first) with white; the rows the
+    // file lacks are palette colour 0, black, not left-over memory.
+    ASSERT_EQ(decoded.image.size(), QSize(256, 256));
+    EXPECT_EQ(decoded.image.pixelColor(0, 255), QColor(255, 255, 255));
+    EXPECT_EQ(decoded.image.pixelColor(255, 224), QColor(255, 255, 255));
+    for (const int y : {0, 100, 223})
+        for (const int x : {0, 128, 255})
+            EXPECT_EQ(decoded.image.pixelColor(x, y), QColor(0, 0, 0)) << x << "," << y;
 }
 
 TEST(DeclaredBitmapSize, NoPixelsIsNotDecodable)
@@ -222,6 +242,11 @@ struct GarbageCase {
     const char* what;
     QByteArray bytes;
 };
+
+void PrintTo(const GarbageCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class Garbage : public ::testing::TestWithParam<GarbageCase> {};
 
@@ -298,6 +323,11 @@ struct FixtureCase {
     const char* name;
     LoadStatus status;
 };
+
+void PrintTo(const FixtureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class BrokenFixture : public ::testing::TestWithParam<FixtureCase> {};
 

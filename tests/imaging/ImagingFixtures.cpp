@@ -45,6 +45,11 @@ QImage noisyPicture(QSize size, std::uint32_t seed)
     return image;
 }
 
+std::string sizeText(QSize size)
+{
+    return std::to_string(size.width()) + "x" + std::to_string(size.height());
+}
+
 QByteArray randomBytes(int count, std::uint32_t seed)
 {
     std::mt19937 random(seed);

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // A smooth picture that tells left from right, top from bottom and red from
@@ -19,6 +20,9 @@ QColor gradientColor(QSize size, double x, double y);
 
 // Noise on a gradient, for pictures that must not compress well.
 QImage noisyPicture(QSize size, std::uint32_t seed);
+
+// "640x480", for test output.
+std::string sizeText(QSize size);
 
 // Deterministic pseudo-random bytes.
 QByteArray randomBytes(int count, std::uint32_t seed);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 DecodedPicture decodeBytes(const QByteArray& bytes, const DecodeOptions& options = {})
@@ -32,6 +34,11 @@ struct RoundTripCase {
     int largest; // largest channel difference allowed
     double mean; // mean channel difference allowed
 };
+
+void PrintTo(const RoundTripCase& c, std::ostream* os)
+{
+    *os << sizeText(c.size) << " quality " << c.quality << (c.progressive ? " progressive" : " baseline");
+}
 
 class JpegRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
@@ -160,6 +167,11 @@ struct FormatCase {
     QImage::Format format;
 };
 
+void PrintTo(const FormatCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 class JpegEncodeFormat : public ::testing::TestWithParam<FormatCase> {};
 
 // Four flat 16 x 16 blocks: few enough colours for every format to hold
@@ -266,6 +278,11 @@ struct CmykCase {
     JpegSpace space;
     bool adobe;  // Adobe files store 255 - ink
 };
+
+void PrintTo(const CmykCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class CmykJpeg : public ::testing::TestWithParam<CmykCase> {};
 

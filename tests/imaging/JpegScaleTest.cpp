@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 DecodedPicture decodeBytes(const QByteArray& bytes, const DecodeOptions& options)
@@ -29,6 +31,11 @@ struct ChoiceCase {
     int eighths;
     QSize scaled;
 };
+
+void PrintTo(const ChoiceCase& c, std::ostream* os)
+{
+    *os << sizeText(c.full) << " to cover " << sizeText(c.cover);
+}
 
 class ScaleChoice : public ::testing::TestWithParam<ChoiceCase> {};
 
@@ -81,6 +88,11 @@ struct CoverCase {
     int eighths;
     QSize decoded;
 };
+
+void PrintTo(const CoverCase& c, std::ostream* os)
+{
+    *os << "to cover " << sizeText(c.cover);
+}
 
 class ScaledDecode : public ::testing::TestWithParam<CoverCase> {
 protected:

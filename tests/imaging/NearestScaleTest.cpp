@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <random>
 
 namespace {
@@ -48,6 +50,11 @@ struct MappingCase {
     std::vector<int> rows;
 };
 
+void PrintTo(const MappingCase& c, std::ostream* os)
+{
+    *os << sizeText(c.source) << " to " << sizeText(c.target);
+}
+
 class NearestMapping : public ::testing::TestWithParam<MappingCase> {};
 
 TEST_P(NearestMapping, DropsOrRepeatsRowsAndColumns)
@@ -78,6 +85,11 @@ struct FormatCase {
     const char* what;
     QImage::Format format;
 };
+
+void PrintTo(const FormatCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class NearestFormats : public ::testing::TestWithParam<FormatCase> {};
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +26,11 @@ struct KindCase {
     const char* path;
     std::optional<Kind> kind;
 };
+
+void PrintTo(const KindCase& c, std::ostream* os)
+{
+    *os << c.path;
+}
 
 class KindForFile : public ::testing::TestWithParam<KindCase> {};
 
@@ -53,6 +60,11 @@ struct ContentCase {
     LoadStatus status;
     Kind kind;
 };
+
+void PrintTo(const ContentCase& c, std::ostream* os)
+{
+    *os << c.content << " named " << c.name;
+}
 
 class ContentAndExtension : public ::testing::TestWithParam<ContentCase> {};
 
@@ -138,6 +150,11 @@ struct UnreadableCase {
     const char* what;
     QString (*make)(const TempFolder&);
 };
+
+void PrintTo(const UnreadableCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class UnreadableFile : public ::testing::TestWithParam<UnreadableCase> {};
 

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 // A device that fails to read once `goodBytes` bytes have been read.
@@ -43,6 +45,11 @@ struct ReadErrorCase {
     bool jpeg;
     double goodPart; // part of the data read before the error
 };
+
+void PrintTo(const ReadErrorCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class ReadErrorInPicture : public ::testing::TestWithParam<ReadErrorCase> {};
 

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTextStream>
 
 #include <gtest/gtest.h>
@@ -41,11 +40,16 @@ struct ManifestEntry {
 
 Verdict sizeVerdict(const QString& text)
 {
-    static const QRegularExpression size(QStringLiteral("^(\\d+)x(\\d+)"));
-    const QRegularExpressionMatch match = size.match(text);
-    if (!match.hasMatch())
+    // "127x64 bmp" and the like; anything else ("error: ...") is a refusal.
+    const QString size = text.section(QLatin1Char(' '), 0, 0);
+    const qsizetype x = size.indexOf(QLatin1Char('x'));
+    bool widthOk = false;
+    bool heightOk = false;
+    const int width = size.left(x).toInt(&widthOk);
+    const int height = size.mid(x + 1).toInt(&heightOk);
+    if (x <= 0 || !widthOk || !heightOk)
         return {};
-    return {true, QSize(match.captured(1).toInt(), match.captured(2).toInt())};
+    return {true, QSize(width, height)};
 }
 
 std::map<QString, ManifestEntry> readManifest()
