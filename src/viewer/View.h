@@ -1,0 +1,165 @@
+#pragma once
+
+#include "imaging/Picture.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QAction;
+class QListWidget;
+class QScrollArea;
+class TMain;
+
+// The part `part` of `source` scaled to `target` by nearest neighbour (rows
+// and columns dropped or repeated as in NearestScale.h), made without making
+// the whole scaled picture: the result is part.size() and equals that part of
+// scaleNearest(source, target).  `part` must lie inside QRect(QPoint(), target).
+// A null image when the source is null, the target or part is empty, or
+// memory runs out.
+QImage scaledPart(const QImage& source, QSize target, const QRect& part);
+
+// The picture control of a viewer window (`Image1`).  It holds the loaded
+// picture and paints it:
+// - auto-size on: the control takes the picture's own size whenever it gets
+//   a picture (an empty picture leaves the size as it is);
+// - stretch on: the picture fills the control, whatever its size;
+// - otherwise the picture stands at its own size at the top-left, or in the
+//   middle when centring is on.
+// Painting draws only the part in view, mapped back to the picture pixel by
+// pixel, so a picture zoomed to many times its size never exists as a whole
+// bitmap.
+class ViewerImage : public QWidget {
+    Q_OBJECT
+public:
+    explicit ViewerImage(QWidget* parent = nullptr);
+
+    // The picture number N of the viewer: position in the shown-file list,
+    // and the number of its thumbnail cell.
+    int Tag = 0;
+
+    const Picture& picture() const { return picture_; }
+    void setPicture(const Picture& picture);
+
+    bool autoSize() const { return autoSize_; }
+    void setAutoSize(bool on);
+    bool stretch() const { return stretch_; }
+    void setStretch(bool on);
+    bool center() const { return center_; }
+    void setCenter(bool on);
+
+    // Where the picture is drawn in the control's own coordinates.
+    QRect pictureRect() const;
+
+Q_SIGNALS:
+    void clicked();
+    void doubleClicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    Picture picture_;
+    bool autoSize_ = true;
+    bool stretch_ = false;
+    bool center_ = false;
+};
+
+// A viewer window: one picture of the main window's folder at its own size
+// or zoomed, paged through the main window's display order, copied to the
+// clipboard and arranged with the other viewers.  Closing destroys it.
+//
+// The main window opens viewers with TMain::ShowView; the slide show uses the
+// same window, restyled.
+class TViewer : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int kHelpContext = 400;
+
+    // A new, hidden viewer that pages through `main`'s shown pictures.
+    explicit TViewer(TMain* main, QWidget* parent = nullptr);
+    ~TViewer() override;
+
+    // --- state ---
+    QString ViewDir;                  // folder of the shown picture, ends in "/"
+    int pictureNumber() const { return Image1->Tag; }
+    // The zoom in percent, as the menu bar's SizeRT shows it.
+    int zoom() const;
+
+    // --- controls ---
+    QScrollArea* ScrollBox = nullptr;   // the client area
+    ViewerImage* Image1 = nullptr;
+    QAction* SaveAs1 = nullptr;
+    QAction* SaveAs2 = nullptr;
+    QAction* NextImage = nullptr;
+    QAction* PrevImage = nullptr;
+    QAction* Exit1 = nullptr;
+    QAction* ReSize = nullptr;
+    QAction* InCrement = nullptr;
+    QAction* DeCrement = nullptr;
+    QAction* CopyOriginal = nullptr;
+    QAction* CopyImage = nullptr;
+    QAction* CopyPath = nullptr;
+    QAction* Tile1 = nullptr;
+    QAction* Tile2 = nullptr;
+    QAction* Cascade1 = nullptr;
+    QAction* AllClose = nullptr;
+    QAction* SizeRT = nullptr;
+    // Every menu item and menu by its name ("File1", "N1", "NextImage", ...).
+    QHash<QString, QAction*> items;
+
+    // Loads `path` into Image1.  Throws std::exception with a message for the
+    // user when the file cannot be read or decoded; Image1 then keeps what it
+    // had.
+    void LoadPicture(const QString& path);
+
+    // Writes the shown picture's pixel size into the main window's plate of
+    // cell `cell` (its Labeldpi), when the main window has that cell.
+    void writePixelSize(int cell);
+
+    // Sizes and places the window for the current size of Image1.
+    void FormFit();
+
+    // The commands.
+    void ReSizeClick();
+    void InCrementClick();
+    void DeCrementClick();
+    void NextImageClick();
+    void PrevImageClick();
+    void CopyOriginalClick();
+    void CopyImageClick();
+    void CopyPathClick();
+    void Tile1Click();
+    void Tile2Click();
+    void Cascade1Click();
+    void AllCloseClick();
+    void Exit1Click();
+    void Image1DblClick();
+
+    // The outer geometry (frame included) and the difference between outer
+    // and inner size that the frame makes.
+    QSize frameExtra() const;
+    void setOuterGeometry(const QRect& outer);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createMenus();
+    void setZoom(int percent);
+    void showZoomed(int percent);
+    QListWidget* shownFiles() const;
+    void reportListIndexError(int index);
+    // The viewers in the order of the program's window list, this one first
+    // when its menu was used.
+    QList<TViewer*> viewersInFocusOrder();
+    int menuBarHeightFor(int width) const;
+    int captionStep() const;
+
+    QPointer<TMain> main_;
+};

@@ -1,0 +1,57 @@
+// The main window's viewer commands: opening a viewer for a thumbnail and
+// closing every viewer.
+
+#include "app/TMain.h"
+#include "browser/TFileListWin.h"
+#include "platform/Dialogs.h"
+#include "platform/WindowList.h"
+#include "viewer/View.h"
+
+#include <QAction>
+#include <QListWidget>
+
+#include <optional>
+#include <stdexcept>
+
+void TMain::ShowView(int N)
+{
+    QListWidget* shown = FileListWin.FileList;
+    if (N < 1 || N > shown->count())
+        return;   // no picture of that number (nothing selected)
+
+    auto* viewer = new TViewer(this);   // hidden until all is set
+    const QString name = shown->item(N - 1)->text();
+    viewer->setWindowTitle(name);
+    viewer->ViewDir = CurrentDir;
+    viewer->Image1->Tag = N;
+    if (N == 1)
+        viewer->PrevImage->setEnabled(false);
+    if (N == shown->count())
+        viewer->NextImage->setEnabled(false);
+
+    // The window opens whatever happens while loading; a picture that cannot
+    // be loaded leaves the empty picture control and is reported once the
+    // window is up.
+    std::optional<QString> failure;
+    try {
+        viewer->LoadPicture(CurrentDir + name);
+        viewer->writePixelSize(N);
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    viewer->show();
+    viewer->activateWindow();
+    if (failure)
+        dialogs().errorBox(viewer, *failure);
+}
+
+void TMain::ViewClose()
+{
+    // From the last window of the program's list to the first.  A viewer
+    // destroys itself once it has closed.
+    const QList<QWidget*> windows = windowList().windows();
+    for (auto window = windows.crbegin(); window != windows.crend(); ++window) {
+        if (auto* viewer = qobject_cast<TViewer*>(*window))
+            viewer->close();
+    }
+}
