@@ -72,6 +72,7 @@ void TMain::createControls()
     connectFileCommands();
     connect(menus.item(QStringLiteral("Open1")), &QAction::triggered, this, &TMain::Open1Click);
     connect(menus.item(QStringLiteral("Customize")), &QAction::triggered, this, &TMain::CustomizeClick);
+    connect(menus.item(QStringLiteral("View1")), &QAction::triggered, this, [this] { ShowView(SelectedThumb); });
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));

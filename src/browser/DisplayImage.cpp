@@ -210,7 +210,7 @@ void TMain::FileListViewClick()
     }
 }
 
-void TMain::Image1DblClick(int /*N*/)
+void TMain::Image1DblClick(int N)
 {
-    // Viewer windows open here once they exist.
+    ShowView(N);
 }
