@@ -29,6 +29,7 @@ struct PreviewCase {
     QRect frame;
     QRect plate;
 };
+void PrintTo(const PreviewCase& c, std::ostream* os) { *os << "frame " << c.frameSize << ", picture " << c.pictureSize; }
 
 class PreviewGeometryTest : public ::testing::TestWithParam<PreviewCase> {};
 
@@ -188,6 +189,7 @@ struct OkCase {
     int plateItem;
     int result;
 };
+void PrintTo(const OkCase& c, std::ostream* os) { *os << c.name; }
 
 class CustomizeOkTest : public CustomizeTest, public ::testing::WithParamInterface<OkCase> {};
 
@@ -224,6 +226,7 @@ struct CancelCase {
     const char* name;
     std::function<void(TCustomize&)> end;
 };
+void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
 
 class CustomizeCancelTest : public CustomizeTest, public ::testing::WithParamInterface<CancelCase> {};
 
@@ -263,6 +266,7 @@ struct TypedCase {
     int reads;              // what the box stands for while the text is there
     const char* afterLeaving;
 };
+void PrintTo(const TypedCase& c, std::ostream* os) { *os << c.name; }
 
 class SpinTextTest : public CustomizeTest, public ::testing::WithParamInterface<TypedCase> {};
 

@@ -102,6 +102,7 @@ struct OkCase {
     const char* thumbDir;     // ThumbDir afterwards, "" for empty
     const char* thumbPrefix;
 };
+void PrintTo(const OkCase& c, std::ostream* os) { *os << c.name; }
 
 class OpenDlgOkTest : public OpenDlgTest, public ::testing::WithParamInterface<OkCase> {};
 
@@ -162,6 +163,7 @@ struct MissingCase {
     const char* subDir;
     const char* message;
 };
+void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.name; }
 
 class OpenDlgMissingTest : public OpenDlgTest, public ::testing::WithParamInterface<MissingCase> {};
 
@@ -227,6 +229,7 @@ struct BrowseCase {
     QPushButton* TOpnDlg::*button;
     QLineEdit* TOpnDlg::*edit;
 };
+void PrintTo(const BrowseCase& c, std::ostream* os) { *os << c.name; }
 
 class OpenDlgBrowseTest : public OpenDlgTest, public ::testing::WithParamInterface<BrowseCase> {};
 
@@ -290,6 +293,7 @@ struct EndCase {
     const char* name;
     std::function<void(TOpnDlg&)> end;
 };
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
 class OpenDlgCancelTest : public OpenDlgTest, public ::testing::WithParamInterface<EndCase> {};
 
