@@ -67,7 +67,7 @@ void ThumbnailGrid::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const QRect dirty = event->rect();
-    painter.fillRect(dirty, palette().color(QPalette::Button));
+    painter.fillRect(dirty, palette().color(QPalette::Active, QPalette::Button));
     painter.setFont(font());
     for (const ThumbCell& cell : cells_) {
         if (cell.frame.intersects(dirty) || (platesShown_ && cell.plate.intersects(dirty)))
@@ -77,7 +77,9 @@ void ThumbnailGrid::paintEvent(QPaintEvent* event)
 
 void ThumbnailGrid::paintCell(QPainter& painter, const ThumbCell& cell) const
 {
-    const QPalette& colours = palette();
+    // The grid looks the same while the window takes no input (during a build).
+    QPalette colours = palette();
+    colours.setCurrentColorGroup(QPalette::Active);
     // The frame: raised outside, lowered inside; a selected frame is one
     // raised bevel.
     painter.fillRect(cell.frame, colours.color(QPalette::Dark));
