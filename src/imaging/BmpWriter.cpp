@@ -55,7 +55,7 @@ QByteArray encodeBmp(const QImage& image)
     put16(at, 24);                    // bits per pixel
     put32(at, 0);                     // BI_RGB, uncompressed
     put32(at, std::uint32_t(pixelBytes));
-    put32(at, 0); // horizontal resolution: unspecified
+    put32(at, 0); // horizontal resolution: not given
     put32(at, 0); // vertical resolution
     put32(at, 0); // colours used
     put32(at, 0); // important colours

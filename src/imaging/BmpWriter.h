@@ -5,7 +5,7 @@
 #include <QString>
 
 // An uncompressed Windows bitmap of 24 bits per pixel: a 14-byte file header,
-// a 40-byte BITMAPINFOHEADER (no palette, resolution left 0 = unspecified),
+// a 40-byte BITMAPINFOHEADER (no palette, resolution left 0, "not given"),
 // then the rows bottom-up as blue, green, red, each row padded with zero bytes
 // to a multiple of 4.  An alpha channel is dropped.
 //

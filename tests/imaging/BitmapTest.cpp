@@ -155,7 +155,7 @@ class BitmapVariant : public ::testing::TestWithParam<VariantCase> {};
 
 TEST_P(BitmapVariant, ReadsAsRgb)
 {
-    const QImage source = GetParam().make();
+    const QImage source = withClearPadding(GetParam().make());
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -173,6 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   [] {
                                       QImage image(13, 7, QImage::Format_Mono);
                                       image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+                                      image.fill(0);
                                       for (int y = 0; y < 7; ++y)
                                           for (int x = 0; x < 13; ++x)
                                               image.setPixel(x, y, (x + y) % 2);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 
 QColor gradientColor(QSize size, double x, double y)
@@ -43,6 +44,17 @@ QImage noisyPicture(QSize size, std::uint32_t seed)
         }
     }
     return image;
+}
+
+QImage withClearPadding(const QImage& image)
+{
+    QImage copy(image.size(), image.format());
+    std::memset(copy.bits(), 0, size_t(copy.sizeInBytes()));
+    copy.setColorTable(image.colorTable());
+    const size_t rowBytes = (size_t(image.width()) * size_t(image.depth()) + 7) / 8;
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(copy.scanLine(y), image.constScanLine(y), rowBytes);
+    return copy;
 }
 
 std::string sizeText(QSize size)

@@ -21,6 +21,10 @@ QColor gradientColor(QSize size, double x, double y);
 // Noise on a gradient, for pictures that must not compress well.
 QImage noisyPicture(QSize size, std::uint32_t seed);
 
+// A copy of `image` whose row padding is zero.  Qt leaves the padding of
+// new pictures uninitialised and its BMP writer writes it out.
+QImage withClearPadding(const QImage& image);
+
 // "640x480", for test output.
 std::string sizeText(QSize size);
 
