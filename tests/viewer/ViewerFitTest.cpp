@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 using namespace viewerfit;
@@ -22,6 +23,11 @@ struct FitCase {
     QSize frameExtra;
     QRect expected;       // outer geometry after fitting
 };
+
+void PrintTo(const FitCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 // A menu bar of one line, 19 pixels high, at any width.
 int oneLineMenu(int)
