@@ -6,6 +6,7 @@
 #include "browser/ThumbnailGrid.h"
 #include "imaging/NearestScale.h"
 #include "platform/Dialogs.h"
+#include "platform/MenuTable.h"
 #include "platform/Screen.h"
 #include "platform/WindowList.h"
 #include "viewer/ViewerFit.h"
@@ -155,48 +156,31 @@ void ViewerImage::mouseDoubleClickEvent(QMouseEvent* event)
 
 namespace {
 
-enum Flag : unsigned {
-    NoFlag = 0,
-    Disabled = 1,
-    DefaultItem = 2,   // the bold item of its menu
-    BarItem = 4,       // an item right on the menu bar, opening no menu
-};
-
-struct Entry {
-    int depth;           // 0: on the menu bar, 1: in a menu, 2: in a submenu
-    const char* name;
-    const char* caption;
-    const char* shortcut;
-    int help;
-    unsigned flags;
-};
-
-// An entry followed by deeper entries opens a menu; "-" is a separator.
-const std::vector<Entry> kViewerMenu = {
-    {0, "File1", "ﾌｧｲﾙ(&F)", "", 0, NoFlag},
-    {1, "SaveAs1", "ｵﾘｼﾞﾅﾙを名前を付けて保存...", "", 401, Disabled},
-    {1, "SaveAs2", "加工後ｲﾒｰｼﾞを名前を付けて保存...", "", 402, Disabled},
-    {1, "N3", "-", "", 0, NoFlag},
-    {1, "NextImage", "次画像", "F2", 403, NoFlag},
-    {1, "PrevImage", "前画像", "F3", 404, NoFlag},
-    {1, "N9", "-", "", 0, NoFlag},
-    {1, "Exit1", "終了(&X)", "", 0, NoFlag},
-    {0, "Edit1", "編集(&E)", "", 0, NoFlag},
-    {1, "N1", "拡縮", "", 0, NoFlag},
-    {2, "ReSize", "原寸に戻す", "F10", 405, DefaultItem},
-    {2, "InCrement", "拡大", "Ins", 406, NoFlag},
-    {2, "DeCrement", "縮小", "Del", 407, NoFlag},
-    {1, "N5", "ｸﾘｯﾌﾟﾎﾞｰﾄﾞ(&C)", "", 0, NoFlag},
-    {2, "CopyOriginal", "ｵﾘｼﾞﾅﾙｲﾒｰｼﾞをｺﾋﾟｰ", "Ctrl+C", 50, NoFlag},
-    {2, "CopyImage", "加工後ｲﾒｰｼﾞをｺﾋﾟｰ(&I)", "", 51, NoFlag},
-    {2, "CopyPath", "ﾌｧｲﾙ名(ﾌﾙﾊﾟｽ)をｺﾋﾟｰ(&P)", "", 52, NoFlag},
-    {0, "Window2", "ｳｨﾝﾄﾞｳ(&W)", "", 0, NoFlag},
-    {1, "Tile1", "横に並べて表示(&T)", "", 408, NoFlag},
-    {1, "Tile2", "縦に並べて表示(&R)", "", 409, NoFlag},
-    {1, "Cascade1", "重ねて表示(&C)", "", 410, NoFlag},
-    {1, "N2", "-", "", 0, NoFlag},
-    {1, "AllClose", "全て閉じる(&A)", "", 411, NoFlag},
-    {0, "SizeRT", "100%", "", TViewer::kHelpContext, BarItem},
+const std::vector<MenuEntry> kViewerMenu = {
+    {0, "File1", "ﾌｧｲﾙ(&F)", "", 0, MenuEntry::NoFlag},
+    {1, "SaveAs1", "ｵﾘｼﾞﾅﾙを名前を付けて保存...", "", 401, MenuEntry::Disabled},
+    {1, "SaveAs2", "加工後ｲﾒｰｼﾞを名前を付けて保存...", "", 402, MenuEntry::Disabled},
+    {1, "N3", "-", "", 0, MenuEntry::NoFlag},
+    {1, "NextImage", "次画像", "F2", 403, MenuEntry::NoFlag},
+    {1, "PrevImage", "前画像", "F3", 404, MenuEntry::NoFlag},
+    {1, "N9", "-", "", 0, MenuEntry::NoFlag},
+    {1, "Exit1", "終了(&X)", "", 0, MenuEntry::NoFlag},
+    {0, "Edit1", "編集(&E)", "", 0, MenuEntry::NoFlag},
+    {1, "N1", "拡縮", "", 0, MenuEntry::NoFlag},
+    {2, "ReSize", "原寸に戻す", "F10", 405, MenuEntry::DefaultItem},
+    {2, "InCrement", "拡大", "Ins", 406, MenuEntry::NoFlag},
+    {2, "DeCrement", "縮小", "Del", 407, MenuEntry::NoFlag},
+    {1, "N5", "ｸﾘｯﾌﾟﾎﾞｰﾄﾞ(&C)", "", 0, MenuEntry::NoFlag},
+    {2, "CopyOriginal", "ｵﾘｼﾞﾅﾙｲﾒｰｼﾞをｺﾋﾟｰ", "Ctrl+C", 50, MenuEntry::NoFlag},
+    {2, "CopyImage", "加工後ｲﾒｰｼﾞをｺﾋﾟｰ(&I)", "", 51, MenuEntry::NoFlag},
+    {2, "CopyPath", "ﾌｧｲﾙ名(ﾌﾙﾊﾟｽ)をｺﾋﾟｰ(&P)", "", 52, MenuEntry::NoFlag},
+    {0, "Window2", "ｳｨﾝﾄﾞｳ(&W)", "", 0, MenuEntry::NoFlag},
+    {1, "Tile1", "横に並べて表示(&T)", "", 408, MenuEntry::NoFlag},
+    {1, "Tile2", "縦に並べて表示(&R)", "", 409, MenuEntry::NoFlag},
+    {1, "Cascade1", "重ねて表示(&C)", "", 410, MenuEntry::NoFlag},
+    {1, "N2", "-", "", 0, MenuEntry::NoFlag},
+    {1, "AllClose", "全て閉じる(&A)", "", 411, MenuEntry::NoFlag},
+    {0, "SizeRT", "100%", "", TViewer::kHelpContext, MenuEntry::BarItem},
 };
 
 const QString kCannotEnlarge = QStringLiteral("これ以上は拡大できません。");
@@ -244,36 +228,7 @@ void TViewer::createMenus()
     bar->setObjectName(QStringLiteral("MainMenu1"));
     bar->installEventFilter(this);
 
-    std::vector<QMenu*> parents;
-    for (size_t i = 0; i < kViewerMenu.size(); ++i) {
-        const Entry& entry = kViewerMenu[i];
-        const QString caption = QString::fromUtf8(entry.caption);
-        const bool opensMenu = i + 1 < kViewerMenu.size() && kViewerMenu[i + 1].depth > entry.depth;
-        parents.resize(size_t(entry.depth));
-        QAction* action = nullptr;
-        if (opensMenu) {
-            QMenu* menu = entry.depth == 0 ? bar->addMenu(caption) : parents.back()->addMenu(caption);
-            menu->setObjectName(QString::fromLatin1(entry.name));
-            action = menu->menuAction();
-            parents.push_back(menu);
-        } else if (entry.depth == 0) {
-            action = bar->addAction(caption);
-        } else if (caption == QLatin1String("-")) {
-            action = parents.back()->addSeparator();
-        } else {
-            action = parents.back()->addAction(caption);
-        }
-        action->setObjectName(QString::fromLatin1(entry.name));
-        if (entry.help != 0)
-            action->setProperty("helpContext", entry.help);
-        if (*entry.shortcut)
-            action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
-        if (entry.flags & Disabled)
-            action->setEnabled(false);
-        if ((entry.flags & DefaultItem) && !parents.empty())
-            parents.back()->setDefaultAction(action);
-        items.insert(action->objectName(), action);
-    }
+    items = buildMenuBar(bar, kViewerMenu);
 
     SaveAs1 = items.value(QStringLiteral("SaveAs1"));
     SaveAs2 = items.value(QStringLiteral("SaveAs2"));
