@@ -3,6 +3,7 @@
 #include "browser/CustomizePreview.h"
 #include "browser/TFileListWin.h"
 #include "platform/Profile.h"
+#include "support/MainWindowTest.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 
@@ -64,17 +65,8 @@ TEST(PreviewPlateTest, FollowsAFrameWhereverItIs)
 
 // --- the dialog ---
 
-class CustomizeTest : public ::testing::Test {
+class CustomizeTest : public MainWindowTest {
 protected:
-    void SetUp() override
-    {
-        StartupEnvironment startup;
-        startup.programFolder = settingsFolder.path();
-        startup.workingFolder = settingsFolder.path();
-        startup.iniFileName = settingsFolder.file(QStringLiteral("Pixvoran.ini"));
-        main = std::make_unique<TMain>(fileList, startup);
-    }
-
     void writeThumbnailSettings(int imageSize, int frameSize, int plateVisible) const
     {
         const Profile profile = main->settings();
@@ -83,7 +75,7 @@ protected:
         ASSERT_TRUE(profile.writeInt(QStringLiteral("Thumbnail"), QStringLiteral("PlateVisible"), plateVisible));
     }
 
-    QByteArray settingsBytes() const { return settingsFolder.read(QStringLiteral("Pixvoran.ini")); }
+    QByteArray settingsBytes() const { return settings.read(QStringLiteral("Pixvoran.ini")); }
 
     void setMainLook(int imageSize, int frameMargin, quint16 plateHidden)
     {
@@ -107,10 +99,6 @@ protected:
         QCoreApplication::sendEvent(box, &out);
     }
 
-    TempFolder settingsFolder;
-    ScriptedDialogs dialogs;
-    TFileListWin fileList;
-    std::unique_ptr<TMain> main;
 };
 
 TEST_F(CustomizeTest, StartsFromTheSettingsFileNotFromTheMainWindow)

@@ -6,6 +6,7 @@
 #include "imaging/BmpWriter.h"
 #include "imaging/JpegEncoder.h"
 #include "imaging/Picture.h"
+#include "support/MainWindowTest.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 
@@ -40,18 +41,8 @@ bool near(QColor a, QColor b)
         && std::abs(a.blue() - b.blue()) < 12;
 }
 
-class DisplayImageTest : public ::testing::Test {
+class DisplayImageTest : public MainWindowTest {
 protected:
-    void SetUp() override
-    {
-        StartupEnvironment startup;
-        startup.programFolder = settings.path();   // empty: the start shows nothing
-        startup.workingFolder = settings.path();
-        startup.iniFileName = settings.file(QStringLiteral("Pixvoran.ini"));
-        main = std::make_unique<TMain>(fileList, startup);
-        main->CurrentDir = pictures.path();
-    }
-
     void jpeg(const QString& name, int width, int height, QColor colour = Qt::red) const
     {
         writeJpeg(pictures.file(name), solid(width, height, colour), 90, false);
@@ -84,11 +75,6 @@ protected:
         timer->start();
     }
 
-    TempFolder settings;
-    TempFolder pictures;
-    ScriptedDialogs dialogs;
-    TFileListWin fileList;
-    std::unique_ptr<TMain> main;
 };
 
 TEST_F(DisplayImageTest, PicturesBecomeCellsAndOtherFilesAreListed)

@@ -3,6 +3,7 @@
 #include "browser/OpenDlg.h"
 #include "browser/TFileListWin.h"
 #include "platform/Profile.h"
+#include "support/MainWindowTest.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 
@@ -19,16 +20,11 @@
 
 namespace {
 
-class OpenDlgTest : public ::testing::Test {
+class OpenDlgTest : public MainWindowTest {
 protected:
     void SetUp() override
     {
-        StartupEnvironment startup;
-        startup.programFolder = settingsFolder.path();   // empty: the start shows nothing
-        startup.workingFolder = settingsFolder.path();
-        startup.iniFileName = settingsFolder.file(QStringLiteral("Pixvoran.ini"));
-        main = std::make_unique<TMain>(fileList, startup);
-        main->CurrentDir = folders.path();
+        MainWindowTest::SetUp();
         main->ThumbDir.clear();
         main->ThumbPrefix = QStringLiteral("old_");
         main->ImageSize = 132;
@@ -39,11 +35,11 @@ protected:
     // A folder inside the temporary folder, as a path without the final "/".
     QString folder(const QString& name) const
     {
-        folders.makeFolder(name);
-        return folders.path() + name;
+        pictures.makeFolder(name);
+        return pictures.path() + name;
     }
 
-    QByteArray settingsBytes() const { return settingsFolder.read(QStringLiteral("Pixvoran.ini")); }
+    QByteArray settingsBytes() const { return settings.read(QStringLiteral("Pixvoran.ini")); }
 
     QString setting(const char* key) const
     {
@@ -71,11 +67,6 @@ protected:
         EXPECT_EQ(main->PlateHidden, plateHidden);
     }
 
-    TempFolder settingsFolder;
-    TempFolder folders;
-    ScriptedDialogs dialogs;
-    TFileListWin fileList;
-    std::unique_ptr<TMain> main;
 };
 
 TEST_F(OpenDlgTest, OpensWithTheMainWindowsFolders)
@@ -111,7 +102,7 @@ TEST_P(OpenDlgOkTest, TakesTheFoldersAndEndsWithOk)
     const OkCase& c = GetParam();
     folder(QStringLiteral("pics"));
     folder(QStringLiteral("th"));
-    const QString base = folders.path();
+    const QString base = pictures.path();
     const auto under = [&base](const char* relative) {
         return *relative ? base + QString::fromUtf8(relative) : QString();
     };
@@ -148,7 +139,7 @@ TEST_F(OpenDlgTest, PathsAreTakenAsTyped)
     // A path with "." and ".." parts names an existing folder; it is kept as
     // written, only the final "/" is added.
     folder(QStringLiteral("pics"));
-    const QString typed = folders.path() + QStringLiteral("pics/../pics/.");
+    const QString typed = pictures.path() + QStringLiteral("pics/../pics/.");
     TOpnDlg dialog(*main);
     dialog.DirTo->setText(typed);
     dialog.OKBtn->click();
@@ -172,8 +163,8 @@ TEST_P(OpenDlgMissingTest, SaysSoAndStaysOpenWithNothingChanged)
     const MissingCase& c = GetParam();
     folder(QStringLiteral("pics"));
     folder(QStringLiteral("th"));
-    folders.write(QStringLiteral("file.txt"), "not a folder");
-    const QString base = folders.path();
+    pictures.write(QStringLiteral("file.txt"), "not a folder");
+    const QString base = pictures.path();
     const auto under = [&base](const char* relative) {
         return *relative ? base + QString::fromUtf8(relative) : QString();
     };
@@ -255,7 +246,7 @@ TEST_P(OpenDlgBrowseTest, StartsAtTheEditsFolderAndPutsTheChoiceThere)
 TEST_P(OpenDlgBrowseTest, ACancelledFolderDialogChangesNothing)
 {
     const BrowseCase& c = GetParam();
-    const QString typed = folders.path() + QStringLiteral("half typed");
+    const QString typed = pictures.path() + QStringLiteral("half typed");
     TOpnDlg dialog(*main);
     QLineEdit* edit = dialog.*c.edit;
     edit->setText(typed);
@@ -315,7 +306,7 @@ TEST_P(OpenDlgCancelTest, UndoesACustomisationAndWritesNothing)
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     expectLook(132, 10, 0);
     EXPECT_EQ(settingsBytes(), before);
-    EXPECT_EQ(main->CurrentDir, folders.path());
+    EXPECT_EQ(main->CurrentDir, pictures.path());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -336,7 +327,7 @@ TEST_F(OpenDlgTest, UndoesACustomisationAlsoAfterAFailedCheck)
     customiseWithOk();
     dialog.BtnCustom->click();
 
-    dialog.DirTo->setText(folders.path() + QStringLiteral("gone"));
+    dialog.DirTo->setText(pictures.path() + QStringLiteral("gone"));
     dialogs.answer(Dialogs::Answer::Ok);
     dialog.OKBtn->click();
     expectLook(100, 16, 1);
@@ -353,7 +344,7 @@ TEST_F(OpenDlgTest, OkAfterCustomisingWritesTheSettings)
     customiseWithOk();
     dialog.BtnCustom->click();
 
-    dialog.DirTo->setText(folders.path() + QStringLiteral("pics"));
+    dialog.DirTo->setText(pictures.path() + QStringLiteral("pics"));
     dialog.OKBtn->click();
 
     EXPECT_FALSE(dialog.isVisible());
@@ -377,7 +368,7 @@ TEST_F(OpenDlgTest, ACancelledCustomisationIsNotWritten)
     });
     dialog.BtnCustom->click();
 
-    dialog.DirTo->setText(folders.path() + QStringLiteral("pics"));
+    dialog.DirTo->setText(pictures.path() + QStringLiteral("pics"));
     dialog.OKBtn->click();
 
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -390,7 +381,7 @@ TEST_F(OpenDlgTest, OkWithoutCustomisingWritesNothing)
     folder(QStringLiteral("pics"));
     const QByteArray before = settingsBytes();
     TOpnDlg dialog(*main);
-    dialog.DirTo->setText(folders.path() + QStringLiteral("pics"));
+    dialog.DirTo->setText(pictures.path() + QStringLiteral("pics"));
     dialog.OKBtn->click();
 
     EXPECT_EQ(dialog.result(), QDialog::Accepted);

@@ -3,6 +3,7 @@
 #include "browser/ThumbnailGrid.h"
 #include "imaging/JpegEncoder.h"
 #include "platform/Profile.h"
+#include "support/MainWindowTest.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 
@@ -21,16 +22,11 @@
 
 namespace {
 
-class SelectionTest : public ::testing::Test {
+class SelectionTest : public MainWindowTest {
 protected:
     void SetUp() override
     {
-        StartupEnvironment startup;
-        startup.programFolder = settings.path();
-        startup.workingFolder = settings.path();
-        startup.iniFileName = settings.file(QStringLiteral("Pixvoran.ini"));
-        main = std::make_unique<TMain>(fileList, startup);
-        main->CurrentDir = pictures.path();
+        MainWindowTest::SetUp();
         main->resize(632, 400);
     }
 
@@ -80,11 +76,6 @@ protected:
             EXPECT_TRUE(main->cells.cell(main->SelectedThumb).selected);
     }
 
-    TempFolder settings;
-    TempFolder pictures;
-    ScriptedDialogs dialogs;
-    TFileListWin fileList;
-    std::unique_ptr<TMain> main;
 };
 
 TEST_F(SelectionTest, ArrowKeysMoveTheSelection)

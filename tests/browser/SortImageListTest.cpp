@@ -1,5 +1,6 @@
 #include "app/TMain.h"
 #include "browser/TFileListWin.h"
+#include "support/MainWindowTest.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 
@@ -9,16 +10,11 @@ namespace {
 
 // The main window lists its current folder in the order stored in the
 // settings file, reading [Sort] anew at every call.
-class SortImageListTest : public ::testing::Test {
+class SortImageListTest : public MainWindowTest {
 protected:
     void SetUp() override
     {
-        StartupEnvironment startup;
-        startup.programFolder = settingsFolder.path();
-        startup.workingFolder = settingsFolder.path();
-        startup.iniFileName = settingsFolder.file(QStringLiteral("Pixvoran.ini"));
-        main = std::make_unique<TMain>(fileList, startup);
-        main->CurrentDir = pictures.path();
+        MainWindowTest::SetUp();
         pictures.write(QStringLiteral("b.jpg"), QByteArray(300, 'x'));
         pictures.write(QStringLiteral("A.bmp"), QByteArray(100, 'x'));
         pictures.write(QStringLiteral("c.txt"), QByteArray(200, 'x'));
@@ -27,7 +23,7 @@ protected:
 
     QStringList sortedWith(const QByteArray& sortSection)
     {
-        settingsFolder.write(QStringLiteral("Pixvoran.ini"), "[Sort]\r\n" + sortSection);
+        settings.write(QStringLiteral("Pixvoran.ini"), "[Sort]\r\n" + sortSection);
         ImageList list;
         main->SortImageList(list);
         QStringList names;
@@ -36,11 +32,6 @@ protected:
         return names;
     }
 
-    TempFolder settingsFolder;
-    TempFolder pictures;
-    ScriptedDialogs dialogs;
-    TFileListWin fileList;
-    std::unique_ptr<TMain> main;
 };
 
 TEST_F(SortImageListTest, OrderFollowsTheSettingsAtEveryCall)

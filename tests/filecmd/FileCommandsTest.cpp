@@ -3,6 +3,7 @@
 #include "filecmd/FileInfo.h"
 #include "imaging/JpegEncoder.h"
 #include "platform/Profile.h"
+#include "support/MainWindowTest.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 
@@ -23,18 +24,13 @@
 
 namespace {
 
-class FileCommandsTest : public ::testing::Test {
+class FileCommandsTest : public MainWindowTest {
 protected:
     void SetUp() override
     {
         savedDataHome = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", QDir(dataHome.path()).absolutePath().toUtf8());
-        StartupEnvironment startup;
-        startup.programFolder = settings.path();
-        startup.workingFolder = settings.path();
-        startup.iniFileName = settings.file(QStringLiteral("Pixvoran.ini"));
-        main = std::make_unique<TMain>(fileList, startup);
-        main->CurrentDir = pictures.path();
+        MainWindowTest::SetUp();
     }
     void TearDown() override { qputenv("XDG_DATA_HOME", savedDataHome); }
 
@@ -79,11 +75,6 @@ protected:
 
     QByteArray savedDataHome;
     TempFolder dataHome;
-    TempFolder settings;
-    TempFolder pictures;
-    ScriptedDialogs dialogs;
-    TFileListWin fileList;
-    std::unique_ptr<TMain> main;
 };
 
 TEST_F(FileCommandsTest, Rename)

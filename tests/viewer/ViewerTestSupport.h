@@ -5,6 +5,7 @@
 #include "imaging/BmpWriter.h"
 #include "imaging/JpegEncoder.h"
 #include "platform/Screen.h"
+#include "support/MainWindowTest.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 #include "viewer/View.h"
@@ -21,19 +22,14 @@
 #include <vector>
 
 // A main window on a folder of pictures, and the viewers opened from it.
-class ViewerTest : public ::testing::Test {
+class ViewerTest : public MainWindowTest {
 protected:
     static constexpr QSize kScreen{1024, 768};
 
     void SetUp() override
     {
         setScreenSizeForTesting(kScreen);
-        StartupEnvironment startup;
-        startup.programFolder = settings.path();   // empty: the start shows nothing
-        startup.workingFolder = settings.path();
-        startup.iniFileName = settings.file(QStringLiteral("Pixvoran.ini"));
-        main = std::make_unique<TMain>(fileList, startup);
-        main->CurrentDir = pictures.path();
+        MainWindowTest::SetUp();
     }
 
     void TearDown() override
@@ -109,9 +105,4 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
 
-    TempFolder settings;
-    TempFolder pictures;
-    ScriptedDialogs dialogs;
-    TFileListWin fileList;
-    std::unique_ptr<TMain> main;
 };
