@@ -147,7 +147,7 @@ protected:
 private:
     void createControls();
     void buildCells(const ImageList& list, TBreakDlg& progress, bool& shownAny);
-    void addCell(const AList& record, const Picture& picture, const QString& pixelSize);
+    void addCell(const AList& record, QSize fullSize, QImage reduced, const QString& pixelSize);
     void finishBuild(bool shownAny, int ReportEmpty);
     void setPictureCommandsAvailable(bool available);
     void FileListViewClick();

@@ -1,10 +1,11 @@
 #include "app/CommandLine.h"
 #include "app/TMain.h"
+#include "browser/PictureFileChoice.h"
 #include "browser/PlateTexts.h"
 #include "browser/TBreakDlg.h"
 #include "browser/TFileListWin.h"
 #include "browser/ThumbnailGrid.h"
-#include "imaging/Picture.h"
+#include "browser/ThumbnailPrefetcher.h"
 #include "platform/Dialogs.h"
 #include "platform/FileIcons.h"
 
@@ -101,10 +102,38 @@ void TMain::DisplayImage(int ReportEmpty)
 
 void TMain::buildCells(const ImageList& list, TBreakDlg& progress, bool& shownAny)
 {
-    Picture picture;
+    // Worker threads load and reduce the listed pictures a few ahead of this
+    // loop; the loop takes them in list order and does everything the user
+    // sees, exactly when it reaches each file.  Files that are no pictures
+    // are never handed to the workers.  However the loop ends, the workers
+    // have stopped before it returns.
+    const auto requestFor = [this](const QString& name) {
+        return ThumbnailRequest{name, CurrentDir, ThumbDir, ThumbPrefix, ImageSize};
+    };
+    std::vector<ThumbnailRequest> requests;
     for (const AList& record : list) {
-        QString pixelSize;
-        if (!PicLoadFile(picture, record.Name, pixelSize)) {
+        if (isPictureFileName(record.Name))
+            requests.push_back(requestFor(record.Name));
+    }
+    const int workers = ThumbnailPrefetcher::defaultWorkerCount();
+    ThumbnailPrefetcher loader(std::move(requests), workers, ThumbnailPrefetcher::defaultAhead(workers));
+
+    int taken = 0;
+    for (const AList& record : list) {
+        if (!isPictureFileName(record.Name)) {
+            FileListWin.addOtherFile(record.Name, associatedIcon(CurrentDir + record.Name));
+            continue;
+        }
+        ThumbnailPicture picture = loader.take(taken++);
+        // Loaded ahead from a file that has changed since, or for settings
+        // that have: load it again now, as if it had not been loaded ahead.
+        const ThumbnailRequest request = requestFor(record.Name);
+        if (!isStillCurrent(picture, request))
+            picture = loadThumbnail(request);
+        if (picture.error)
+            std::rethrow_exception(picture.error);
+        if (picture.status == LoadStatus::NotDecodable) {
+            reportNotDecodable(this, record.Name);
             FileListWin.addOtherFile(record.Name, associatedIcon(CurrentDir + record.Name));
             continue;
         }
@@ -118,14 +147,15 @@ void TMain::buildCells(const ImageList& list, TBreakDlg& progress, bool& shownAn
             return;
         }
         shownAny = true;
-        addCell(record, picture, pixelSize);
+        addCell(record, picture.fullSize, std::move(picture.reduced),
+                picture.prepared ? QString() : pixelSizeText(picture.fullSize));
     }
 }
 
-void TMain::addCell(const AList& record, const Picture& picture, const QString& pixelSize)
+void TMain::addCell(const AList& record, QSize fullSize, QImage reduced, const QString& pixelSize)
 {
     const int N = cells.count() + 1;
-    const CellPlacement place = placeCell(N, picture.size(), gridMetrics());
+    const CellPlacement place = placeCell(N, fullSize, gridMetrics());
     ThumbCell cell;
     cell.frame = place.frame;
     cell.picture = place.picture.translated(place.frame.topLeft());
@@ -134,8 +164,9 @@ void TMain::addCell(const AList& record, const Picture& picture, const QString& 
     cell.Labeldpi = pixelSize;
     cell.LabelSize = sizeText(record.Size);
     cell.LabelTime = dateText(record.Time);
-    // The cell keeps only its reduced picture.
-    cell.bitmap = picture.scaled(cell.picture.size());
+    // The cell keeps only its reduced picture, made for this picture area.
+    Q_ASSERT(reduced.isNull() || reduced.size() == cell.picture.size());
+    cell.bitmap = std::move(reduced);
     cells.append(std::move(cell));
     grid->repaintCell(N);
     FileListWin.addShownFile(record.Name);

@@ -1,4 +1,5 @@
 #include "app/TMain.h"
+#include "browser/PictureFileChoice.h"
 #include "browser/PlateTexts.h"
 #include "imaging/Picture.h"
 #include "platform/Dialogs.h"
@@ -22,42 +23,56 @@ bool isPictureExtension(const QString& extension)
 
 } // namespace
 
-bool TMain::PicLoadFile(Picture& picture, const QString& FileName, QString& PixelSizeText)
+bool isPictureFileName(const QString& fileName)
 {
-    const QString extension = extensionOf(FileName);
+    return isPictureExtension(extensionOf(fileName));
+}
+
+std::optional<PictureFileChoice> choosePictureFile(const QString& fileName, const QString& currentDir,
+                                                   const QString& thumbDir, const QString& thumbPrefix)
+{
+    const QString extension = extensionOf(fileName);
     if (!isPictureExtension(extension))
-        return false;
+        return std::nullopt;
 
     // A prepared thumbnail is taken by existence alone: the first candidate
     // that is a file is loaded, even if a later one would decode.
-    QString prepared;
-    if (!ThumbDir.isEmpty()) {
-        const QString base = FileName.left(FileName.size() - extension.size());
+    if (!thumbDir.isEmpty()) {
+        const QString base = fileName.left(fileName.size() - extension.size());
         const QString candidates[] = {
-            ThumbPrefix + FileName,
-            ThumbPrefix + base + QStringLiteral(".bmp"),
-            ThumbPrefix + base + QStringLiteral(".jpg"),
-            ThumbPrefix + base + QStringLiteral(".jpeg"),
+            thumbPrefix + fileName,
+            thumbPrefix + base + QStringLiteral(".bmp"),
+            thumbPrefix + base + QStringLiteral(".jpg"),
+            thumbPrefix + base + QStringLiteral(".jpeg"),
         };
         for (const QString& candidate : candidates) {
-            if (QFileInfo(ThumbDir + candidate).isFile()) {
-                prepared = ThumbDir + candidate;
-                break;
-            }
+            if (QFileInfo(thumbDir + candidate).isFile())
+                return PictureFileChoice{thumbDir + candidate, true};
         }
     }
+    return PictureFileChoice{currentDir + fileName, false};
+}
 
-    const QString path = prepared.isEmpty() ? CurrentDir + FileName : prepared;
-    if (picture.load(path) == LoadStatus::NotDecodable) {
-        Dialogs::Message box;
-        box.owner = this;
-        box.caption = applicationTitle();
-        box.text = QStringLiteral("ファイル") + FileName + QStringLiteral("は展開できない形式でした。");
-        box.icon = Dialogs::Icon::Error;
-        dialogs().message(box);
+void reportNotDecodable(QWidget* owner, const QString& fileName)
+{
+    Dialogs::Message box;
+    box.owner = owner;
+    box.caption = applicationTitle();
+    box.text = QStringLiteral("ファイル") + fileName + QStringLiteral("は展開できない形式でした。");
+    box.icon = Dialogs::Icon::Error;
+    dialogs().message(box);
+}
+
+bool TMain::PicLoadFile(Picture& picture, const QString& FileName, QString& PixelSizeText)
+{
+    const std::optional<PictureFileChoice> file = choosePictureFile(FileName, CurrentDir, ThumbDir, ThumbPrefix);
+    if (!file)
+        return false;
+    if (picture.load(file->path) == LoadStatus::NotDecodable) {
+        reportNotDecodable(this, FileName);
         return false;
     }
-    if (prepared.isEmpty())
+    if (!file->prepared)
         PixelSizeText = pixelSizeText(picture.size());
     return true;
 }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+// Which file shows a listed picture.  PicLoadFile and the grid's thumbnail
+// loading (ThumbnailLoad.h) both go through here, so the two never differ.
+
+// Whether the listed file `fileName` is a picture: its extension (from its
+// last "." on) is ".bmp", ".jpg" or ".jpeg" in any letter case.
+bool isPictureFileName(const QString& fileName);
+
+struct PictureFileChoice {
+    QString path;           // the file to load
+    bool prepared = false;  // a prepared thumbnail from thumbDir, not the picture itself
+};
+
+// The file loaded for the listed file `fileName` of `currentDir`: nullopt
+// when it is no picture.  With a folder of prepared thumbnails (`thumbDir`
+// not empty) the first of these that exists as a file, by existence alone:
+//   thumbDir + thumbPrefix + fileName
+//   thumbDir + thumbPrefix + base + ".bmp"
+//   thumbDir + thumbPrefix + base + ".jpg"
+//   thumbDir + thumbPrefix + base + ".jpeg"
+// where base is fileName without its extension; otherwise, and when none
+// exists, currentDir + fileName.  Looks at the file system only; safe on
+// any thread.
+std::optional<PictureFileChoice> choosePictureFile(const QString& fileName, const QString& currentDir,
+                                                   const QString& thumbDir, const QString& thumbPrefix);
+
+// The error box for a listed picture that does not decode:
+// "ファイル" + fileName + "は展開できない形式でした。".
+void reportNotDecodable(QWidget* owner, const QString& fileName);

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "imaging/DecodedPicture.h"
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <cstdint>
+#include <exception>
+
+// Loading one listed picture for the thumbnail grid: the file PicLoadFile
+// would load (the picture or its prepared thumbnail), decoded at the smallest
+// JPEG scale that still covers the cell's picture and reduced to exactly that
+// size by dropping rows and columns.  Nothing here touches a widget, a cell
+// or the settings, so it runs on any thread (see ThumbnailPrefetcher.h).
+
+// Everything loading a listed picture depends on, copied from the main
+// window when the build asks for it.
+struct ThumbnailRequest {
+    QString fileName;     // the listed name, without folder
+    QString currentDir;   // CurrentDir
+    QString thumbDir;     // ThumbDir; empty = no prepared thumbnails
+    QString thumbPrefix;  // ThumbPrefix
+    int imageSize = 132;  // ImageSize: the side of the square picture area
+
+    bool operator==(const ThumbnailRequest&) const = default;
+};
+
+// A file as the file system describes it: which file a path names and when it
+// last changed.  Two equal stamps of one path mean the file was not replaced,
+// written, truncated or changed in its permissions in between.
+struct FileStamp {
+    bool exists = false;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    std::int64_t changedNs = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp stampFile(const QString& path);
+
+struct ThumbnailPicture {
+    ThumbnailRequest request;
+    QString path;           // the file loaded
+    bool prepared = false;  // a prepared thumbnail: the plate shows no pixel size
+    // The loaded file before and after it was read; a file that changed
+    // meanwhile gives unequal stamps.
+    FileStamp before;
+    FileStamp after;
+    // Set when loading threw (the file could not be opened or read, lack of
+    // memory): the build reports it when it reaches this file.
+    std::exception_ptr error;
+    LoadStatus status = LoadStatus::NotDecodable;
+    QSize fullSize;         // the loaded picture's own size (from its header)
+    // fittedPictureSize(fullSize, imageSize), Format_RGB888; null when that
+    // size is empty.
+    QImage reduced;
+};
+
+// Loads the listed picture `request` names.  Never throws: an error is kept
+// in `error`.  Only for names isPictureFileName() accepts; any other name
+// gives a NotDecodable picture and opens nothing.
+ThumbnailPicture loadThumbnail(const ThumbnailRequest& request);
+
+// Whether `picture`, loaded some time ago, is what loadThumbnail(`request`)
+// would give now: made for the same request, the same file is chosen, and
+// that file has not changed since it was read.
+bool isStillCurrent(const ThumbnailPicture& picture, const ThumbnailRequest& request);

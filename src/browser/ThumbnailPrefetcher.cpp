@@ -1,0 +1,106 @@
+#include "browser/ThumbnailPrefetcher.h"
+
+#include <QThread>
+
+#include <algorithm>
+#include <stdexcept>
+
+ThumbnailPrefetcher::ThumbnailPrefetcher(std::vector<ThumbnailRequest> requests, int workers, int ahead,
+                                         Loader loader)
+    : requests_(std::move(requests))
+    , ahead_(std::max(1, ahead))
+    , loader_(std::move(loader))
+    , slots_(size_t(ahead_))
+{
+    workers = std::clamp(workers, 0, std::max(0, count()));
+    workers_.reserve(size_t(workers));
+    try {
+        for (int i = 0; i < workers; ++i)
+            workers_.emplace_back([this] { work(); });
+    } catch (...) {
+        stop();
+        throw;
+    }
+}
+
+ThumbnailPrefetcher::~ThumbnailPrefetcher()
+{
+    stop();
+}
+
+int ThumbnailPrefetcher::defaultWorkerCount()
+{
+    return std::clamp(QThread::idealThreadCount(), 1, 4);
+}
+
+int ThumbnailPrefetcher::defaultAhead(int workers)
+{
+    // Room for every worker to have one picture ready and one under way.
+    return std::max(2, 2 * workers);
+}
+
+void ThumbnailPrefetcher::stop()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& worker : workers_) {
+        if (worker.joinable())
+            worker.join();
+    }
+    workers_.clear();
+}
+
+ThumbnailPicture ThumbnailPrefetcher::load(const ThumbnailRequest& request) const
+{
+    try {
+        return loader_(request);
+    } catch (...) {
+        ThumbnailPicture failed;
+        failed.request = request;
+        failed.error = std::current_exception();
+        return failed;
+    }
+}
+
+void ThumbnailPrefetcher::work()
+{
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stopping_ || next_ >= count() || next_ < frontier_ + ahead_; });
+        if (stopping_ || next_ >= count())
+            return;
+        const int index = next_++;
+        Slot& slot = slotOf(index);
+        slot.index = index;
+        slot.done = false;
+        lock.unlock();
+        ThumbnailPicture picture = load(requests_[size_t(index)]);
+        lock.lock();
+        slot.picture = std::move(picture);
+        slot.done = true;
+        changed_.notify_all();
+    }
+}
+
+ThumbnailPicture ThumbnailPrefetcher::take(int index)
+{
+    std::unique_lock lock(mutex_);
+    if (index != frontier_ || index >= count())
+        throw std::logic_error("thumbnails are taken in order");
+    if (workers_.empty()) {
+        next_ = frontier_ = index + 1;
+        lock.unlock();
+        return load(requests_[size_t(index)]);
+    }
+    Slot& slot = slotOf(index);
+    changed_.wait(lock, [&] { return slot.index == index && slot.done; });
+    ThumbnailPicture picture = std::move(slot.picture);
+    slot = Slot();
+    frontier_ = index + 1;
+    lock.unlock();
+    changed_.notify_all();
+    return picture;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "browser/ThumbnailLoad.h"
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// Loads the pictures of a grid build ahead of the build, on worker threads.
+//
+// The build hands over the requests of all listed pictures in list order and
+// then takes the results one by one in that same order.  Workers start the
+// requests in order too, but never more than `ahead` past the one the build
+// takes next, so only a few pictures are ever held ahead of the build (each
+// holding only its reduced bitmap once loaded).  Workers only produce
+// results: whatever a result means for the user (an error box, a cell, the
+// end of the build) is up to the thread that takes it.
+//
+// Stopping (stop() or the destructor) starts no further request and returns
+// once no worker is running any more; results not taken are dropped.  A
+// worker busy with a picture finishes that picture first.
+class ThumbnailPrefetcher {
+public:
+    using Loader = std::function<ThumbnailPicture(const ThumbnailRequest&)>;
+
+    // `workers` threads (0: none, take() loads on the calling thread) that
+    // load with `loader`.  `ahead` is at least 1.
+    ThumbnailPrefetcher(std::vector<ThumbnailRequest> requests, int workers, int ahead,
+                        Loader loader = loadThumbnail);
+    ~ThumbnailPrefetcher();
+
+    ThumbnailPrefetcher(const ThumbnailPrefetcher&) = delete;
+    ThumbnailPrefetcher& operator=(const ThumbnailPrefetcher&) = delete;
+
+    int count() const { return int(requests_.size()); }
+
+    // The result of request `index`; requests are taken in order 0, 1, 2, ...
+    // Waits while a worker loads it.  A loader that throws gives a result
+    // whose `error` holds the exception.
+    ThumbnailPicture take(int index);
+
+    void stop();
+
+    // One worker per processor, at least one and at most four.
+    static int defaultWorkerCount();
+    // How far ahead of the build `workers` workers may load.
+    static int defaultAhead(int workers);
+
+private:
+    struct Slot {
+        int index = -1;     // the request the slot holds or is being loaded into
+        bool done = false;
+        ThumbnailPicture picture;
+    };
+
+    void work();
+    ThumbnailPicture load(const ThumbnailRequest& request) const;
+    Slot& slotOf(int index) { return slots_[size_t(index % ahead_)]; }
+
+    const std::vector<ThumbnailRequest> requests_;
+    const int ahead_;
+    const Loader loader_;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int next_ = 0;       // the next request a worker starts
+    int frontier_ = 0;   // the request the build takes next
+    bool stopping_ = false;
+    std::vector<Slot> slots_;  // request i goes to slot i % ahead_
+    std::vector<std::thread> workers_;
+};

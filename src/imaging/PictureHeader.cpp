@@ -1,0 +1,86 @@
+#include "imaging/PictureHeader.h"
+
+#include "imaging/JpegDeviceSource.h"
+#include "imaging/JpegErrorManager.h"
+#include "imaging/Picture.h"
+#include "imaging/PictureFileAccess.h"
+#include "imaging/PictureFileErrors.h"
+
+#include <QFile>
+#include <QImageReader>
+
+#include <memory>
+
+namespace {
+
+// One header read.  Everything the library touches lives here, outside the
+// frame that calls setjmp, so nothing is lost when an error longjmps back.
+struct HeaderSession {
+    jpeg_decompress_struct cinfo{};
+    JpegErrorManager errors;
+    JpegDeviceSource source;
+    bool created = false;
+
+    HeaderSession() = default;
+    HeaderSession(const HeaderSession&) = delete;
+    HeaderSession& operator=(const HeaderSession&) = delete;
+    ~HeaderSession()
+    {
+        if (created)
+            jpeg_destroy_decompress(&cinfo);
+    }
+};
+
+// Reads markers up to the frame header; false when the library gives up.
+bool readJpegHeader(HeaderSession& session, QIODevice& device, QSize& size)
+{
+    j_decompress_ptr cinfo = &session.cinfo;
+    cinfo->err = initJpegErrorManager(session.errors);
+    if (setjmp(session.errors.jump))
+        return false;
+    session.created = true;
+    jpeg_create_decompress(cinfo);
+    useJpegDeviceSource(cinfo, session.source, device);
+    jpeg_read_header(cinfo, TRUE);
+    size = QSize(int(cinfo->image_width), int(cinfo->image_height));
+    return true;
+}
+
+std::optional<QSize> jpegSize(QFile& file)
+{
+    auto session = std::make_unique<HeaderSession>();
+    QSize size;
+    const bool read = readJpegHeader(*session, file, size);
+    if (session->source.readFailed)
+        throw FileReadError(file.fileName(), file.errorString());
+    if (!read)
+        return std::nullopt;
+    return size;
+}
+
+std::optional<QSize> bitmapSize(QFile& file)
+{
+    QImageReader reader(&file, "bmp");
+    reader.setAutoDetectImageFormat(false);
+    reader.setDecideFormatFromContent(false);
+    const QSize size = reader.size();
+    if (file.error() == QFileDevice::ReadError)
+        throw FileReadError(file.fileName(), file.errorString());
+    if (!size.isValid())
+        return std::nullopt;
+    return size;
+}
+
+} // namespace
+
+std::optional<QSize> readPictureSize(const QString& path)
+{
+    const std::optional<Picture::Kind> kind = Picture::kindForFile(path);
+    if (!kind)
+        return std::nullopt;
+    QFile file(path);
+    openForReading(file);
+    if (file.size() == 0)
+        return std::nullopt;
+    return *kind == Picture::Kind::Jpeg ? jpegSize(file) : bitmapSize(file);
+}

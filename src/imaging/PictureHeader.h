@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+// The size a picture file declares in its header, read without decoding any
+// pixels: for a JPEG file its frame header, for a bitmap its bitmap header.
+// It is the size Picture::load reports for the same file (Picture::size()),
+// so a thumbnail can choose its decoding scale before it decodes.  Only the
+// start of the file is read; a JPEG file up to its frame header.
+//
+// The kind is the one the file's extension names, as for Picture::load.
+// nullopt when the extension names no picture kind, the file is empty, or its
+// header does not read as its kind (loading the file then finds it not
+// decodable too).  The size is returned as declared, also when it is empty or
+// beyond kMaxPicturePixels; the decoder refuses such pictures.
+//
+// Throws FileReadError exactly where Picture::load does: the path names
+// nothing, a folder or no regular file, or the file cannot be opened or read.
+// Reentrant.
+std::optional<QSize> readPictureSize(const QString& path);
