@@ -3,7 +3,9 @@
 #include "browser/GridLayout.h"
 #include "browser/PictureFileChoice.h"
 #include "imaging/Picture.h"
+#include "imaging/PictureFileAccess.h"
 #include "imaging/PictureHeader.h"
+#include "imaging/ReducedBmp.h"
 
 #include <QFile>
 
@@ -27,21 +29,42 @@ FileStamp stampFile(const QString& path)
 namespace {
 
 // A JPEG picture is decoded at the smallest eighth that still covers the
-// picture area it is shown in; its size comes from its header first.  Other
-// pictures are read at full size.
-DecodeOptions thumbnailDecoding(const QString& path, int imageSize)
+// picture area it is shown in; its size comes from its header first.
+LoadStatus loadJpeg(const QString& path, int imageSize, ThumbnailPicture& result)
 {
-    if (Picture::kindForFile(path) != Picture::Kind::Jpeg)
-        return DecodeOptions::fullSize();
+    DecodeOptions options = DecodeOptions::fullSize();
     const std::optional<QSize> declared = readPictureSize(path);
-    if (!declared || declared->isEmpty())
-        return DecodeOptions::fullSize();  // the decoder tells what is wrong
-    return DecodeOptions::covering(fittedPictureSize(*declared, imageSize));
+    if (declared && !declared->isEmpty())  // otherwise the decoder tells what is wrong
+        options = DecodeOptions::covering(fittedPictureSize(*declared, imageSize));
+    Picture picture;
+    const LoadStatus status = picture.load(path, options);
+    if (status == LoadStatus::Loaded) {
+        result.fullSize = picture.size();
+        result.reduced = picture.scaled(fittedPictureSize(result.fullSize, imageSize));
+    }
+    return status;
+}
+
+// A bitmap is read into the thread's scratch picture and reduced from there;
+// files are opened and refused as Picture::load does.
+LoadStatus loadBitmap(const QString& path, int imageSize, QImage& scratch, ThumbnailPicture& result)
+{
+    QFile file(path);
+    openForReading(file);
+    if (file.size() == 0)
+        return LoadStatus::NotDecodable;
+    DecodedPicture decoded = readBmpReduced(
+        file, [imageSize](QSize full) { return fittedPictureSize(full, imageSize); }, scratch);
+    if (decoded.status == LoadStatus::Loaded) {
+        result.fullSize = decoded.fullSize;
+        result.reduced = std::move(decoded.image);
+    }
+    return decoded.status;
 }
 
 } // namespace
 
-ThumbnailPicture loadThumbnail(const ThumbnailRequest& request)
+ThumbnailPicture loadThumbnail(const ThumbnailRequest& request, ThumbnailScratch& scratch)
 {
     ThumbnailPicture result;
     result.request = request;
@@ -53,20 +76,23 @@ ThumbnailPicture loadThumbnail(const ThumbnailRequest& request)
         result.path = file->path;
         result.prepared = file->prepared;
         result.before = stampFile(result.path);
-
-        Picture picture;
-        result.status = picture.load(result.path, thumbnailDecoding(result.path, request.imageSize));
-        if (result.status == LoadStatus::Loaded) {
-            result.fullSize = picture.size();
-            result.reduced = picture.scaled(fittedPictureSize(result.fullSize, request.imageSize));
-        }
+        result.status = Picture::kindForFile(result.path) == Picture::Kind::Jpeg
+            ? loadJpeg(result.path, request.imageSize, result)
+            : loadBitmap(result.path, request.imageSize, scratch.bitmap, result);
     } catch (...) {
         result.error = std::current_exception();
         result.status = LoadStatus::NotDecodable;
+        result.fullSize = QSize();
         result.reduced = QImage();
     }
     result.after = stampFile(result.path);
     return result;
+}
+
+ThumbnailPicture loadThumbnail(const ThumbnailRequest& request)
+{
+    ThumbnailScratch scratch;
+    return loadThumbnail(request, scratch);
 }
 
 bool isStillCurrent(const ThumbnailPicture& picture, const ThumbnailRequest& request)

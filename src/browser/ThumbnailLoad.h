@@ -12,7 +12,8 @@
 // Loading one listed picture for the thumbnail grid: the file PicLoadFile
 // would load (the picture or its prepared thumbnail), decoded at the smallest
 // JPEG scale that still covers the cell's picture and reduced to exactly that
-// size by dropping rows and columns.  Nothing here touches a widget, a cell
+// size by dropping rows and columns; a bitmap is read at full size and
+// reduced the same way.  Nothing here touches a widget, a cell
 // or the settings, so it runs on any thread (see ThumbnailPrefetcher.h).
 
 // Everything loading a listed picture depends on, copied from the main
@@ -60,9 +61,17 @@ struct ThumbnailPicture {
     QImage reduced;
 };
 
+// Memory a thread keeps from one thumbnail to the next: the full-size pixels
+// of the last bitmap read (see ReducedBmp.h).
+struct ThumbnailScratch {
+    QImage bitmap;
+};
+
 // Loads the listed picture `request` names.  Never throws: an error is kept
 // in `error`.  Only for names isPictureFileName() accepts; any other name
-// gives a NotDecodable picture and opens nothing.
+// gives a NotDecodable picture and opens nothing.  `scratch` belongs to the
+// calling thread; the form without it uses a scratch of its own.
+ThumbnailPicture loadThumbnail(const ThumbnailRequest& request, ThumbnailScratch& scratch);
 ThumbnailPicture loadThumbnail(const ThumbnailRequest& request);
 
 // Whether `picture`, loaded some time ago, is what loadThumbnail(`request`)

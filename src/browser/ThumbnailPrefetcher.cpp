@@ -9,7 +9,9 @@ ThumbnailPrefetcher::ThumbnailPrefetcher(std::vector<ThumbnailRequest> requests,
                                          Loader loader)
     : requests_(std::move(requests))
     , ahead_(std::max(1, ahead))
-    , loader_(std::move(loader))
+    , loader_(loader ? std::move(loader) : [](const ThumbnailRequest& request, ThumbnailScratch& scratch) {
+        return loadThumbnail(request, scratch);
+    })
     , slots_(size_t(ahead_))
 {
     workers = std::clamp(workers, 0, std::max(0, count()));
@@ -53,10 +55,10 @@ void ThumbnailPrefetcher::stop()
     workers_.clear();
 }
 
-ThumbnailPicture ThumbnailPrefetcher::load(const ThumbnailRequest& request) const
+ThumbnailPicture ThumbnailPrefetcher::load(const ThumbnailRequest& request, ThumbnailScratch& scratch) const
 {
     try {
-        return loader_(request);
+        return loader_(request, scratch);
     } catch (...) {
         ThumbnailPicture failed;
         failed.request = request;
@@ -67,6 +69,7 @@ ThumbnailPicture ThumbnailPrefetcher::load(const ThumbnailRequest& request) cons
 
 void ThumbnailPrefetcher::work()
 {
+    ThumbnailScratch scratch;
     std::unique_lock lock(mutex_);
     for (;;) {
         changed_.wait(lock, [this] { return stopping_ || next_ >= count() || next_ < frontier_ + ahead_; });
@@ -77,7 +80,7 @@ void ThumbnailPrefetcher::work()
         slot.index = index;
         slot.done = false;
         lock.unlock();
-        ThumbnailPicture picture = load(requests_[size_t(index)]);
+        ThumbnailPicture picture = load(requests_[size_t(index)], scratch);
         lock.lock();
         slot.picture = std::move(picture);
         slot.done = true;
@@ -93,7 +96,7 @@ ThumbnailPicture ThumbnailPrefetcher::take(int index)
     if (workers_.empty()) {
         next_ = frontier_ = index + 1;
         lock.unlock();
-        return load(requests_[size_t(index)]);
+        return load(requests_[size_t(index)], takerScratch_);
     }
     Slot& slot = slotOf(index);
     changed_.wait(lock, [&] { return slot.index == index && slot.done; });

@@ -23,12 +23,12 @@
 // worker busy with a picture finishes that picture first.
 class ThumbnailPrefetcher {
 public:
-    using Loader = std::function<ThumbnailPicture(const ThumbnailRequest&)>;
+    using Loader = std::function<ThumbnailPicture(const ThumbnailRequest&, ThumbnailScratch&)>;
 
     // `workers` threads (0: none, take() loads on the calling thread) that
-    // load with `loader`.  `ahead` is at least 1.
-    ThumbnailPrefetcher(std::vector<ThumbnailRequest> requests, int workers, int ahead,
-                        Loader loader = loadThumbnail);
+    // load with `loader` (by default loadThumbnail), each with a scratch of
+    // its own.  `ahead` is at least 1.
+    ThumbnailPrefetcher(std::vector<ThumbnailRequest> requests, int workers, int ahead, Loader loader = {});
     ~ThumbnailPrefetcher();
 
     ThumbnailPrefetcher(const ThumbnailPrefetcher&) = delete;
@@ -56,7 +56,7 @@ private:
     };
 
     void work();
-    ThumbnailPicture load(const ThumbnailRequest& request) const;
+    ThumbnailPicture load(const ThumbnailRequest& request, ThumbnailScratch& scratch) const;
     Slot& slotOf(int index) { return slots_[size_t(index % ahead_)]; }
 
     const std::vector<ThumbnailRequest> requests_;
@@ -70,4 +70,5 @@ private:
     bool stopping_ = false;
     std::vector<Slot> slots_;  // request i goes to slot i % ahead_
     std::vector<std::thread> workers_;
+    ThumbnailScratch takerScratch_;  // for loading on the taking thread
 };

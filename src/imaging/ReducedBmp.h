@@ -1,0 +1,27 @@
+#pragma once
+
+#include "imaging/DecodedPicture.h"
+
+#include <QImage>
+#include <QIODevice>
+#include <QSize>
+
+#include <functional>
+
+// Reads a Windows bitmap straight into a thumbnail: the same bitmaps decode as
+// with readBmp (BmpReader.h), the same ones are not decodable, the same read
+// errors are thrown, and the picture comes out as readBmp's picture reduced
+// to reducedSize(full size) by dropping rows and columns (NearestScale.h), in
+// Format_RGB888.  fullSize is the bitmap's own size; the image is null when
+// the reduced size is empty.
+//
+// The full-size pixels are read into `scratch`, which the caller keeps for
+// the next bitmap: a folder of bitmaps of one size then reads every one into
+// the same memory instead of allocating, clearing and converting a full-size
+// picture per file.  Reduced first and converted after, the colours are those
+// of converting first, as every conversion maps pixel by pixel.
+//
+// Throws FileReadError only when reading `device` failed.  Reentrant with a
+// scratch picture per thread.
+DecodedPicture readBmpReduced(QIODevice& device, const std::function<QSize(QSize)>& reducedSize,
+                              QImage& scratch);
