@@ -2,8 +2,11 @@
 
 #include "browser/GridLayout.h"
 #include "browser/PictureFileChoice.h"
+#include "imaging/JpegDecoder.h"
+#include "imaging/NearestScale.h"
 #include "imaging/Picture.h"
 #include "imaging/PictureFileAccess.h"
+#include "imaging/PictureFileErrors.h"
 #include "imaging/PictureHeader.h"
 #include "imaging/ReducedBmp.h"
 
@@ -28,30 +31,40 @@ FileStamp stampFile(const QString& path)
 
 namespace {
 
-// A JPEG picture is decoded at the smallest eighth that still covers the
-// picture area it is shown in; its size comes from its header first.
-LoadStatus loadJpeg(const QString& path, int imageSize, ThumbnailPicture& result)
+// Files are opened and refused as Picture::load does, and decoded with the
+// same decoders.
+bool openPicture(QFile& file)
 {
-    DecodeOptions options = DecodeOptions::fullSize();
-    const std::optional<QSize> declared = readPictureSize(path);
-    if (declared && !declared->isEmpty())  // otherwise the decoder tells what is wrong
-        options = DecodeOptions::covering(fittedPictureSize(*declared, imageSize));
-    Picture picture;
-    const LoadStatus status = picture.load(path, options);
-    if (status == LoadStatus::Loaded) {
-        result.fullSize = picture.size();
-        result.reduced = picture.scaled(fittedPictureSize(result.fullSize, imageSize));
-    }
-    return status;
+    openForReading(file);
+    return file.size() > 0;
 }
 
-// A bitmap is read into the thread's scratch picture and reduced from there;
-// files are opened and refused as Picture::load does.
+// A JPEG picture is decoded at the smallest eighth that still covers the
+// picture area it is shown in: its size is read from its header first.
+LoadStatus loadJpeg(const QString& path, int imageSize, ThumbnailPicture& result)
+{
+    QFile file(path);
+    if (!openPicture(file))
+        return LoadStatus::NotDecodable;
+    DecodeOptions options = DecodeOptions::fullSize();
+    const std::optional<QSize> declared = readPictureSize(file, Picture::Kind::Jpeg);
+    if (declared && !declared->isEmpty())  // otherwise the decoder tells what is wrong
+        options = DecodeOptions::covering(fittedPictureSize(*declared, imageSize));
+    if (!file.seek(0))
+        throw FileReadError(path, file.errorString());
+    const DecodedPicture decoded = decodeJpeg(file, options);
+    if (decoded.status == LoadStatus::Loaded) {
+        result.fullSize = decoded.fullSize;
+        result.reduced = scaleNearest(decoded.image, fittedPictureSize(result.fullSize, imageSize));
+    }
+    return decoded.status;
+}
+
+// A bitmap is read into the thread's scratch picture and reduced from there.
 LoadStatus loadBitmap(const QString& path, int imageSize, QImage& scratch, ThumbnailPicture& result)
 {
     QFile file(path);
-    openForReading(file);
-    if (file.size() == 0)
+    if (!openPicture(file))
         return LoadStatus::NotDecodable;
     DecodedPicture decoded = readBmpReduced(
         file, [imageSize](QSize full) { return fittedPictureSize(full, imageSize); }, scratch);
