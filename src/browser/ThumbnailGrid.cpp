@@ -1,5 +1,6 @@
 #include "browser/ThumbnailGrid.h"
 
+#include "browser/GridLayout.h"
 #include "browser/ThumbnailCells.h"
 
 #include <QApplication>
@@ -9,6 +10,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
+
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -22,14 +26,14 @@ void drawBevel(QPainter& painter, const QRect& rect, bool raised, int width, con
     const QColor dark = palette.color(QPalette::Dark).darker(140);
     const QColor& topLeft = raised ? light : dark;
     const QColor& bottomRight = raised ? dark : light;
+    // Each line is filled as a rectangle one pixel high or wide: far cheaper
+    // than stroking it with a pen, with the same pixels.
     QRect r = rect;
     for (int line = 0; line < width && r.width() > 0 && r.height() > 0; ++line) {
-        painter.setPen(topLeft);
-        painter.drawLine(r.left(), r.top(), r.right(), r.top());
-        painter.drawLine(r.left(), r.top(), r.left(), r.bottom());
-        painter.setPen(bottomRight);
-        painter.drawLine(r.left() + 1, r.bottom(), r.right(), r.bottom());
-        painter.drawLine(r.right(), r.top() + 1, r.right(), r.bottom());
+        painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), topLeft);
+        painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), topLeft);
+        painter.fillRect(QRect(r.left() + 1, r.bottom(), r.width() - 1, 1), bottomRight);
+        painter.fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 1), bottomRight);
         r.adjust(1, 1, -1, -1);
     }
 }
@@ -67,45 +71,76 @@ void ThumbnailGrid::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const QRect dirty = event->rect();
-    painter.fillRect(dirty, palette().color(QPalette::Active, QPalette::Button));
+    painter.fillRect(dirty, palette().color(QPalette::Button));
     painter.setFont(font());
+    const QFontMetrics metrics = fontMetrics();
     for (const ThumbCell& cell : cells_) {
         if (cell.frame.intersects(dirty) || (platesShown_ && cell.plate.intersects(dirty)))
-            paintCell(painter, cell);
+            paintCell(painter, cell, metrics);
     }
 }
 
-void ThumbnailGrid::paintCell(QPainter& painter, const ThumbCell& cell) const
+void ThumbnailGrid::paintCell(QPainter& painter, const ThumbCell& cell, const QFontMetrics& metrics) const
 {
-    // The grid looks the same while the window takes no input (during a build).
-    QPalette colours = palette();
-    colours.setCurrentColorGroup(QPalette::Active);
+    const QPalette& colours = palette();
     // The frame: raised outside, lowered inside; a selected frame is one
-    // raised bevel.
-    painter.fillRect(cell.frame, colours.color(QPalette::Dark));
-    if (cell.selected) {
-        drawBevel(painter, cell.frame, true, bevelWidth_, colours);
-    } else {
-        drawBevel(painter, cell.frame, true, bevelWidth_, colours);
+    // raised bevel.  Its face shows only where neither the bevels nor the
+    // picture cover it.
+    const int bevels = cell.selected ? bevelWidth_ : 2 * bevelWidth_;
+    const int margin = cell.picture.left() - cell.frame.left();
+    if (bevels < margin || cell.bitmap.size() != cell.picture.size())
+        painter.fillRect(cell.frame.adjusted(bevels, bevels, -bevels, -bevels), colours.color(QPalette::Dark));
+    drawBevel(painter, cell.frame, true, bevelWidth_, colours);
+    if (!cell.selected)
         drawBevel(painter, cell.frame.adjusted(bevelWidth_, bevelWidth_, -bevelWidth_, -bevelWidth_), false,
                   bevelWidth_, colours);
-    }
-    painter.drawImage(cell.picture.topLeft(), cell.bitmap);
+    drawPicture(painter, cell.picture.topLeft(), cell.bitmap);
 
     if (!platesShown_)
         return;
     painter.fillRect(cell.plate, colours.color(QPalette::Light));
     drawBevel(painter, cell.plate, false, kPlateBevel, colours);
+    // Each label's text starts at its place on the plate and is cut off at
+    // the plate's edge.
     painter.save();
     painter.setClipRect(cell.plate);
     painter.setPen(colours.color(QPalette::WindowText));
-    const QFontMetrics metrics = fontMetrics();
+    static constexpr std::array<QPoint, ThumbCell::kLabelCount> places{kLabelNamePos, kLabeldpiPos, kLabelSizePos,
+                                                                      kLabelTimePos};
     for (int label = 0; label < ThumbCell::kLabelCount; ++label) {
         const QString& text = cell.labelText(label);
         if (!text.isEmpty())
-            painter.drawText(cell.labelRect(label, metrics), Qt::AlignLeft | Qt::AlignTop, text);
+            painter.drawText(cell.plate.topLeft() + places[size_t(label)] + QPoint(0, metrics.ascent()), text);
     }
     painter.restore();
+}
+
+void ThumbnailGrid::drawPicture(QPainter& painter, QPoint at, const QImage& bitmap) const
+{
+    if (bitmap.format() != QImage::Format_RGB888) {
+        painter.drawImage(at, bitmap);
+        return;
+    }
+    // A 24-bit bitmap is drawn from a 32-bit copy made in memory kept for the
+    // purpose: the painter would otherwise convert each one into a new
+    // picture, and hand larger pictures to its thread pool, every time.
+    const int width = bitmap.width();
+    const int height = bitmap.height();
+    if (pictureScratch_.width() < width || pictureScratch_.height() < height)
+        pictureScratch_ = QImage(std::max(width, pictureScratch_.width()), std::max(height, pictureScratch_.height()),
+                                 QImage::Format_RGB32);
+    const qsizetype fromStride = bitmap.bytesPerLine();
+    const qsizetype toStride = pictureScratch_.bytesPerLine();
+    const uchar* fromRow = bitmap.constBits();
+    uchar* toRow = pictureScratch_.bits();
+    for (int y = 0; y < height; ++y, fromRow += fromStride, toRow += toStride) {
+        const uchar* from = fromRow;
+        auto* to = reinterpret_cast<QRgb*>(toRow);
+        for (int x = 0; x < width; ++x, from += 3)
+            to[x] = 0xFF000000u | (QRgb(from[0]) << 16) | (QRgb(from[1]) << 8) | QRgb(from[2]);
+    }
+    const QImage copy(pictureScratch_.constBits(), width, height, toStride, QImage::Format_RGB32);
+    painter.drawImage(at, copy);
 }
 
 int ThumbnailGrid::pictureAt(QPoint position) const

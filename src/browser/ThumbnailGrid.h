@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
+
+class QFontMetrics;
 
 class ThumbnailCells;
 struct ThumbCell;
@@ -44,7 +47,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    void paintCell(QPainter& painter, const ThumbCell& cell) const;
+    void paintCell(QPainter& painter, const ThumbCell& cell, const QFontMetrics& metrics) const;
+    void drawPicture(QPainter& painter, QPoint at, const QImage& bitmap) const;
     int pictureAt(QPoint position) const;
 
     const ThumbnailCells& cells_;
@@ -52,6 +56,7 @@ private:
     QPoint pressedAt_;
     int bevelWidth_ = 5;
     bool platesShown_ = true;
+    mutable QImage pictureScratch_;  // 32-bit copy of the bitmap being drawn
 };
 
 // Draws a bevel of `width` lines just inside `rect`: raised is light at the
