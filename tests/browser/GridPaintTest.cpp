@@ -1,0 +1,201 @@
+// What the painted grid puts on the screen: each cell's bitmap pixel for
+// pixel, the frame's bevels and face, and the plate's texts.
+
+#include "browser/GridLayout.h"
+#include "browser/ThumbnailCells.h"
+#include "browser/ThumbnailGrid.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace {
+
+QImage noise(QSize size, QImage::Format format, std::uint32_t seed)
+{
+    QImage image(size, QImage::Format_RGB888);
+    for (int y = 0; y < size.height(); ++y) {
+        uchar* row = image.scanLine(y);
+        for (int x = 0; x < size.width() * 3; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            row[x] = uchar(seed >> 24);
+        }
+    }
+    return image.convertToFormat(format);
+}
+
+struct PaintedGrid {
+    ThumbnailCells cells;
+    ThumbnailGrid view{cells};
+    GridMetrics metrics;
+
+    explicit PaintedGrid(bool platesShown)
+    {
+        metrics.frameMargin = 10;
+        metrics.plateHidden = platesShown ? 0 : 1;
+        metrics.colCount = 3;
+        view.setLook(metrics.frameMargin / 2, platesShown);
+    }
+
+    ThumbCell& add(QSize source, QImage bitmap)
+    {
+        const int n = cells.count() + 1;
+        const CellPlacement place = placeCell(n, source, metrics);
+        ThumbCell cell;
+        cell.frame = place.frame;
+        cell.picture = place.picture.translated(place.frame.topLeft());
+        cell.plate = place.plate;
+        cell.LabelName = QStringLiteral("picture%1.jpg").arg(n);
+        cell.bitmap = std::move(bitmap);
+        return cells.append(std::move(cell));
+    }
+
+    QImage paint()
+    {
+        view.resize(view.extentSize());
+        QImage screen(view.size(), QImage::Format_RGB32);
+        screen.fill(Qt::magenta);
+        view.render(&screen, QPoint(), QRegion(view.rect()), QWidget::RenderFlags());
+        return screen;
+    }
+};
+
+TEST(GridPaint, EachPictureIsItsBitmapPixelForPixel)
+{
+    struct Case {
+        const char* label;
+        QSize source;
+        QImage::Format format;
+    };
+    const Case cases[] = {
+        {"landscape, 24-bit", {640, 480}, QImage::Format_RGB888},
+        {"portrait, 24-bit", {300, 500}, QImage::Format_RGB888},
+        {"square, 24-bit", {50, 50}, QImage::Format_RGB888},
+        {"landscape, 32-bit", {400, 300}, QImage::Format_RGB32},
+        {"very wide, 24-bit", {2000, 90}, QImage::Format_RGB888},
+    };
+    for (bool plates : {true, false}) {
+        PaintedGrid grid(plates);
+        std::uint32_t seed = 1;
+        for (const Case& c : cases)
+            grid.add(c.source, noise(fittedPictureSize(c.source, grid.metrics.imageSize), c.format, seed++));
+        const QImage screen = grid.paint();
+        for (const ThumbCell& cell : grid.cells) {
+            SCOPED_TRACE(cases[cell.number - 1].label);
+            EXPECT_EQ(screen.copy(cell.picture), cell.bitmap.convertToFormat(QImage::Format_RGB32));
+        }
+    }
+}
+
+// The bevels are lines one pixel wide; filled as rectangles they must cover
+// exactly the pixels those lines cover.  (A line drawn backwards covers two
+// pixels, so for a rectangle one pixel wide or high the lines would reach out
+// of it; the bevel stays inside, see below.)
+TEST(GridPaint, BevelsCoverTheSamePixelsAsTheirLines)
+{
+    const QRect rects[] = {{3, 4, 40, 30}, {0, 0, 10, 10}, {5, 5, 3, 20}, {7, 9, 2, 2}, {1, 1, 21, 52}};
+    for (bool raised : {true, false}) {
+        for (const QRect& rect : rects) {
+            for (int width : {1, 3, 5, 12}) {
+                QPalette palette;
+                QImage filled(60, 60, QImage::Format_RGB32);
+                filled.fill(Qt::magenta);
+                {
+                    QPainter painter(&filled);
+                    drawBevel(painter, rect, raised, width, palette);
+                }
+                QImage drawn(60, 60, QImage::Format_RGB32);
+                drawn.fill(Qt::magenta);
+                {
+                    QPainter painter(&drawn);
+                    const QColor light = palette.color(QPalette::Light);
+                    const QColor dark = palette.color(QPalette::Dark).darker(140);
+                    QRect r = rect;
+                    for (int line = 0; line < width && r.width() > 0 && r.height() > 0; ++line) {
+                        painter.setPen(raised ? light : dark);
+                        painter.drawLine(r.left(), r.top(), r.right(), r.top());
+                        painter.drawLine(r.left(), r.top(), r.left(), r.bottom());
+                        painter.setPen(raised ? dark : light);
+                        painter.drawLine(r.left() + 1, r.bottom(), r.right(), r.bottom());
+                        painter.drawLine(r.right(), r.top() + 1, r.right(), r.bottom());
+                        r.adjust(1, 1, -1, -1);
+                    }
+                }
+                EXPECT_EQ(filled, drawn) << "raised " << raised << ", width " << width << " in "
+                                         << rect.width() << "x" << rect.height();
+            }
+        }
+    }
+}
+
+TEST(GridPaint, ABevelStaysInsideItsRectangle)
+{
+    const QRect rects[] = {{5, 5, 1, 1}, {5, 5, 1, 9}, {5, 5, 9, 1}};
+    for (const QRect& rect : rects) {
+        QImage screen(20, 20, QImage::Format_RGB32);
+        screen.fill(Qt::magenta);
+        {
+            QPainter painter(&screen);
+            drawBevel(painter, rect, true, 3, QPalette());
+        }
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x)
+                EXPECT_EQ(screen.pixel(x, y) != QColor(Qt::magenta).rgb(), rect.contains(x, y)) << x << "," << y;
+    }
+}
+
+TEST(GridPaint, TheFrameFaceShowsOnlyWhereNothingCoversIt)
+{
+    PaintedGrid grid(true);
+    const QSize source(640, 480);
+    const QSize shown = fittedPictureSize(source, grid.metrics.imageSize);
+    grid.add(source, noise(shown, QImage::Format_RGB888, 7));
+    grid.add(source, noise(shown, QImage::Format_RGB888, 8)).selected = true;
+    grid.add(source, QImage());  // no bitmap
+    const QImage screen = grid.paint();
+    const QRgb face = grid.view.palette().color(QPalette::Dark).rgb();
+    const int bevel = grid.metrics.frameMargin / 2;
+
+    // Plain: the two bevels reach the picture; nothing of the face shows.
+    const ThumbCell& plain = grid.cells.cell(1);
+    for (int y = plain.frame.top(); y <= plain.frame.bottom(); ++y)
+        for (int x = plain.frame.left(); x <= plain.frame.right(); ++x)
+            ASSERT_NE(screen.pixel(x, y), face) << x << "," << y;
+    // Selected: one bevel, then the face up to the picture.
+    const ThumbCell& selected = grid.cells.cell(2);
+    EXPECT_EQ(screen.pixel(selected.frame.left() + bevel, selected.frame.center().y()), face);
+    EXPECT_EQ(screen.pixel(selected.picture.left() - 1, selected.picture.top() - 1), face);
+    EXPECT_NE(screen.pixel(selected.picture.topLeft()), face);
+    // No bitmap: the face fills the picture area.
+    const ThumbCell& empty = grid.cells.cell(3);
+    EXPECT_EQ(screen.pixel(empty.picture.center()), face);
+}
+
+TEST(GridPaint, LabelTextIsCutAtThePlateEdge)
+{
+    PaintedGrid grid(true);
+    grid.add(QSize(100, 100), noise(QSize(132, 132), QImage::Format_RGB888, 3)).LabelName =
+        QString(60, QLatin1Char('W'));
+    grid.add(QSize(100, 100), noise(QSize(132, 132), QImage::Format_RGB888, 4)).LabelName = QStringLiteral("b.jpg");
+    const QImage screen = grid.paint();
+    const ThumbCell& cell = grid.cells.cell(1);
+    const ThumbCell& next = grid.cells.cell(2);
+    ASSERT_LT(cell.plate.right() + 1, next.plate.left());
+    const QRgb paper = grid.view.palette().color(QPalette::Light).rgb();
+    const QRgb background = grid.view.palette().color(QPalette::Button).rgb();
+    // The long name inks its line of the plate up to the plate's bevel, and
+    // nothing between this plate and the next.
+    bool inkedAtTheEnd = false;
+    for (int row = cell.plate.top() + kLabelNamePos.y(); row < cell.plate.top() + kLabelSizePos.y(); ++row) {
+        for (int x = cell.plate.right() - 12; x < cell.plate.right() - 3; ++x)
+            inkedAtTheEnd = inkedAtTheEnd || screen.pixel(x, row) != paper;
+        for (int x = cell.plate.right() + 1; x < next.plate.left(); ++x)
+            EXPECT_EQ(screen.pixel(x, row), background) << x << "," << row;
+    }
+    EXPECT_TRUE(inkedAtTheEnd);
+}
+
+} // namespace
