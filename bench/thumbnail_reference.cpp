@@ -1,0 +1,151 @@
+// The reference the grid build is measured against: the least work that
+// makes the same thumbnails, on the same number of threads, with no window.
+//
+//   JPEG:   the whole file read into memory, libjpeg-turbo's header read,
+//           decoding at the smallest DCT scale that covers the fitted
+//           picture size, then reducing to that size by dropping rows and
+//           columns.  Each thread reads every file into the same buffer and
+//           decodes every picture into the same pixels, so no time goes into
+//           allocating and faulting in fresh memory;
+//   bitmap: Qt's BMP reader asked for the fitted size (QImageReader with a
+//           scaled size), which reads the bitmap and scales it.
+//
+// The threads take the files of the folder (sorted by name) one by one.  The
+// thumbnails are dropped as soon as they are made.
+//
+//   thumbnail_reference <folder> [threads, 2] [picture area side, 132]
+//
+// Prints one line: key=value pairs bench/run reads.
+
+#include "ProcessMemory.h"
+
+#include "browser/GridLayout.h"
+#include "imaging/JpegErrorManager.h"
+#include "imaging/JpegScale.h"
+#include "imaging/NearestScale.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Session {
+    jpeg_decompress_struct cinfo{};
+    JpegErrorManager errors;
+    bool created = false;
+    ~Session()
+    {
+        if (created)
+            jpeg_destroy_decompress(&cinfo);
+    }
+};
+
+// What a thread reuses from one picture to the next.
+struct Buffers {
+    QByteArray file;
+    std::vector<unsigned char> pixels;
+};
+
+bool decodeJpeg(Session& session, const QByteArray& bytes, qint64 length, int side, Buffers& buffers,
+                QImage& thumbnail)
+{
+    j_decompress_ptr cinfo = &session.cinfo;
+    cinfo->err = initJpegErrorManager(session.errors);
+    if (setjmp(session.errors.jump))
+        return false;
+    session.created = true;
+    jpeg_create_decompress(cinfo);
+    jpeg_mem_src(cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()), (unsigned long)length);
+    jpeg_read_header(cinfo, TRUE);
+    const QSize full(int(cinfo->image_width), int(cinfo->image_height));
+    const QSize fitted = fittedPictureSize(full, side);
+    cinfo->out_color_space = JCS_RGB;
+    cinfo->scale_num = unsigned(jpegScaleToCover(full, fitted));
+    cinfo->scale_denom = 8;
+    jpeg_start_decompress(cinfo);
+    const int width = int(cinfo->output_width);
+    const int height = int(cinfo->output_height);
+    const qsizetype rowBytes = (qsizetype(width) * 3 + 3) & ~qsizetype(3);
+    if (buffers.pixels.size() < size_t(rowBytes * height))
+        buffers.pixels.resize(size_t(rowBytes * height));
+    QImage decoded(buffers.pixels.data(), width, height, rowBytes, QImage::Format_RGB888);
+    while (cinfo->output_scanline < cinfo->output_height) {
+        JSAMPROW row = buffers.pixels.data() + rowBytes * qsizetype(cinfo->output_scanline);
+        jpeg_read_scanlines(cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(cinfo);
+    thumbnail = scaleNearest(decoded, fitted);
+    return true;
+}
+
+bool thumbnailOf(const QString& path, int side, Buffers& buffers)
+{
+    if (path.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive)) {
+        QImageReader reader(path, "bmp");
+        const QSize full = reader.size();
+        reader.setScaledSize(fittedPictureSize(full, side));
+        return !reader.read().isNull();
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    const qint64 length = file.size();
+    if (buffers.file.size() < length)
+        buffers.file.resize(length);
+    if (file.read(buffers.file.data(), length) != length)
+        return false;
+    auto session = std::make_unique<Session>();
+    QImage thumbnail;
+    return decodeJpeg(*session, buffers.file, length, side, buffers, thumbnail) && !thumbnail.isNull();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: thumbnail_reference <folder> [threads] [side]\n");
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    const int threads = argc > 2 ? std::atoi(argv[2]) : 2;
+    const int side = argc > 3 ? std::atoi(argv[3]) : 132;
+    QStringList files;
+    for (const QString& name : folder.entryList({QStringLiteral("*.jpg"), QStringLiteral("*.bmp")}, QDir::Files,
+                                                QDir::Name))
+        files << folder.filePath(name);
+    const long long startKB = peakResidentKB();
+
+    std::atomic<int> next{0};
+    std::atomic<int> made{0};
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&] {
+            Buffers buffers;
+            for (int i = next++; i < files.size(); i = next++) {
+                if (thumbnailOf(files[i], side, buffers))
+                    ++made;
+            }
+        });
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    std::printf("pictures=%d ms=%.1f start_kb=%lld peak_kb=%lld\n", made.load(), ms, startKB, peakResidentKB());
+    return made == files.size() ? 0 : 1;
+}
