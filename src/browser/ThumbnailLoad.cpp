@@ -60,6 +60,10 @@ LoadStatus loadJpeg(const QString& path, int imageSize, ThumbnailPicture& result
     return decoded.status;
 }
 
+// The largest scratch picture a thread keeps for the next bitmap: a bitmap
+// of 16 megapixels.  Memory for a larger one is given back at once.
+constexpr qsizetype kKeptScratchBytes = qsizetype(64) << 20;
+
 // A bitmap is read into the thread's scratch picture and reduced from there.
 LoadStatus loadBitmap(const QString& path, int imageSize, QImage& scratch, ThumbnailPicture& result)
 {
@@ -68,6 +72,8 @@ LoadStatus loadBitmap(const QString& path, int imageSize, QImage& scratch, Thumb
         return LoadStatus::NotDecodable;
     DecodedPicture decoded = readBmpReduced(
         file, [imageSize](QSize full) { return fittedPictureSize(full, imageSize); }, scratch);
+    if (scratch.sizeInBytes() > kKeptScratchBytes)
+        scratch = QImage();
     if (decoded.status == LoadStatus::Loaded) {
         result.fullSize = decoded.fullSize;
         result.reduced = std::move(decoded.image);
