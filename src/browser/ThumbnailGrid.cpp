@@ -71,18 +71,21 @@ void ThumbnailGrid::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const QRect dirty = event->rect();
-    painter.fillRect(dirty, palette().color(QPalette::Button));
+    // The grid looks the same while the window takes no input (during a build).
+    QPalette colours = palette();
+    colours.setCurrentColorGroup(QPalette::Active);
+    painter.fillRect(dirty, colours.color(QPalette::Button));
     painter.setFont(font());
     const QFontMetrics metrics = fontMetrics();
     for (const ThumbCell& cell : cells_) {
         if (cell.frame.intersects(dirty) || (platesShown_ && cell.plate.intersects(dirty)))
-            paintCell(painter, cell, metrics);
+            paintCell(painter, cell, colours, metrics);
     }
 }
 
-void ThumbnailGrid::paintCell(QPainter& painter, const ThumbCell& cell, const QFontMetrics& metrics) const
+void ThumbnailGrid::paintCell(QPainter& painter, const ThumbCell& cell, const QPalette& colours,
+                              const QFontMetrics& metrics) const
 {
-    const QPalette& colours = palette();
     // The frame: raised outside, lowered inside; a selected frame is one
     // raised bevel.  Its face shows only where neither the bevels nor the
     // picture cover it.

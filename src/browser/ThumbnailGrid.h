@@ -47,7 +47,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    void paintCell(QPainter& painter, const ThumbCell& cell, const QFontMetrics& metrics) const;
+    void paintCell(QPainter& painter, const ThumbCell& cell, const QPalette& colours,
+                   const QFontMetrics& metrics) const;
     void drawPicture(QPainter& painter, QPoint at, const QImage& bitmap) const;
     int pictureAt(QPoint position) const;
 

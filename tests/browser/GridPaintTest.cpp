@@ -174,6 +174,22 @@ TEST(GridPaint, TheFrameFaceShowsOnlyWhereNothingCoversIt)
     EXPECT_EQ(screen.pixel(empty.picture.center()), face);
 }
 
+// While a build runs the window takes no input; the grid must not take on
+// the disabled colours meanwhile.
+TEST(GridPaint, LooksTheSameWhileTheWindowIsDisabled)
+{
+    PaintedGrid grid(true);
+    QPalette palette = grid.view.palette();
+    for (QPalette::ColorRole role : {QPalette::Button, QPalette::Dark, QPalette::Light, QPalette::WindowText})
+        palette.setColor(QPalette::Disabled, role, QColor(255, 0, 128));
+    grid.view.setPalette(palette);
+    grid.add(QSize(640, 480), noise(QSize(132, 99), QImage::Format_RGB888, 5));
+    grid.add(QSize(640, 480), noise(QSize(132, 99), QImage::Format_RGB888, 6)).selected = true;
+    const QImage enabled = grid.paint();
+    grid.view.setEnabled(false);
+    EXPECT_EQ(grid.paint(), enabled);
+}
+
 TEST(GridPaint, LabelTextIsCutAtThePlateEdge)
 {
     PaintedGrid grid(true);
