@@ -1,85 +1,19 @@
 #include "imaging/BmpReader.h"
 
-#include "imaging/PictureFileErrors.h"
+#include "imaging/BmpReadWatch.h"
 
-#include <QFileDevice>
 #include <QImageReader>
-
-namespace {
-
-// Qt refuses to allocate more than 256 MB for a picture by default; allow the
-// largest picture the program decodes, as 32-bit pixels.
-constexpr int kAllocationLimitMB = int(kMaxPicturePixels * 4 / (1024 * 1024));
-
-// Passes reads through to the device being decoded and remembers whether one
-// of them failed: Qt's reader reports a read error as a picture it cannot
-// read, and only file devices keep an error state of their own.
-class ReadWatch : public QIODevice {
-public:
-    explicit ReadWatch(QIODevice& device) : device_(device), start_(device.isSequential() ? 0 : device.pos())
-    {
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    }
-
-    bool failed() const { return failed_; }
-    bool isSequential() const override { return device_.isSequential(); }
-    qint64 size() const override { return device_.isSequential() ? device_.size() : device_.size() - start_; }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override
-    {
-        if (!device_.isSequential()) {
-            const qint64 at = start_ + pos();
-            if (at >= device_.size())
-                return 0; // Qt's reader may seek past the end of broken data
-            if (device_.pos() != at && !device_.seek(at)) {
-                failed_ = true;
-                return -1;
-            }
-        }
-        // Fill the whole request: Qt's reader takes a short read for the end
-        // of the data and would never see an error behind it.
-        qint64 total = 0;
-        while (total < maxSize) {
-            const qint64 count = device_.read(data + total, maxSize - total);
-            if (count < 0) {
-                failed_ = true;
-                return total > 0 ? total : -1;
-            }
-            if (count == 0)
-                break;
-            total += count;
-        }
-        return total;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QIODevice& device_;
-    const qint64 start_; // where the picture starts in the device
-    bool failed_ = false;
-};
-
-void throwIfReadFailed(const QIODevice& device, const ReadWatch& watch)
-{
-    if (watch.failed()) {
-        const auto* file = qobject_cast<const QFileDevice*>(&device);
-        throw FileReadError(file ? file->fileName() : QString(), device.errorString());
-    }
-}
-
-} // namespace
 
 DecodedPicture readBmp(QIODevice& device)
 {
-    ReadWatch watch(device);
+    BmpReadWatch watch(device);
     QImageReader reader(&watch, "bmp");
     reader.setAutoDetectImageFormat(false);
     reader.setDecideFormatFromContent(false);
-    reader.setAllocationLimit(kAllocationLimitMB);
+    reader.setAllocationLimit(kBmpAllocationLimitMB);
 
     const QSize declared = reader.size();
-    throwIfReadFailed(device, watch);
+    watch.throwIfReadFailed();
     if (declared.isValid() && exceedsPixelLimit(declared.width(), declared.height())) {
         DecodedPicture result = DecodedPicture::notDecodable(
             QStringLiteral("the picture declares %1 x %2 pixels, more than the program decodes")
@@ -101,7 +35,7 @@ DecodedPicture readBmp(QIODevice& device)
     }
     const bool read = reader.read(&image);
     // Qt's reader takes a failed read for the end of short pixel data.
-    throwIfReadFailed(device, watch);
+    watch.throwIfReadFailed();
     if (!read)
         return DecodedPicture::notDecodable(reader.errorString());
     if (image.isNull() || image.size().isEmpty())

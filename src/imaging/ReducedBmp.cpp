@@ -1,88 +1,20 @@
 #include "imaging/ReducedBmp.h"
 
+#include "imaging/BmpReadWatch.h"
 #include "imaging/NearestScale.h"
-#include "imaging/PictureFileErrors.h"
 
-#include <QFileDevice>
 #include <QImageReader>
-
-namespace {
-
-// As readBmp: the largest picture the program decodes, as 32-bit pixels.
-constexpr int kAllocationLimitMB = int(kMaxPicturePixels * 4 / (1024 * 1024));
-
-// Passes reads through to the device being decoded and remembers whether one
-// of them failed: Qt's reader reports a read error as a picture it cannot
-// read, and only file devices keep an error state of their own.  (The watch
-// readBmp reads through, except that the size of the data is taken once: Qt's
-// reader reads a bitmap row by row, and asking a file for its size is a
-// system call.)
-class ReadWatch : public QIODevice {
-public:
-    explicit ReadWatch(QIODevice& device)
-        : device_(device), start_(device.isSequential() ? 0 : device.pos()), end_(device.size())
-    {
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    }
-
-    bool failed() const { return failed_; }
-    bool isSequential() const override { return device_.isSequential(); }
-    qint64 size() const override { return device_.isSequential() ? device_.size() : end_ - start_; }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override
-    {
-        if (!device_.isSequential()) {
-            const qint64 at = start_ + pos();
-            if (at >= end_)
-                return 0;
-            if (device_.pos() != at && !device_.seek(at)) {
-                failed_ = true;
-                return -1;
-            }
-        }
-        qint64 total = 0;
-        while (total < maxSize) {
-            const qint64 count = device_.read(data + total, maxSize - total);
-            if (count < 0) {
-                failed_ = true;
-                return total > 0 ? total : -1;
-            }
-            if (count == 0)
-                break;
-            total += count;
-        }
-        return total;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QIODevice& device_;
-    const qint64 start_;  // where the picture starts in the device
-    const qint64 end_;    // the device's size
-    bool failed_ = false;
-};
-
-void throwIfReadFailed(const QIODevice& device, const ReadWatch& watch)
-{
-    if (watch.failed()) {
-        const auto* file = qobject_cast<const QFileDevice*>(&device);
-        throw FileReadError(file ? file->fileName() : QString(), device.errorString());
-    }
-}
-
-} // namespace
 
 DecodedPicture readBmpReduced(QIODevice& device, const std::function<QSize(QSize)>& reducedSize, QImage& scratch)
 {
-    ReadWatch watch(device);
+    BmpReadWatch watch(device);
     QImageReader reader(&watch, "bmp");
     reader.setAutoDetectImageFormat(false);
     reader.setDecideFormatFromContent(false);
-    reader.setAllocationLimit(kAllocationLimitMB);
+    reader.setAllocationLimit(kBmpAllocationLimitMB);
 
     const QSize declared = reader.size();
-    throwIfReadFailed(device, watch);
+    watch.throwIfReadFailed();
     if (declared.isValid() && exceedsPixelLimit(declared.width(), declared.height())) {
         DecodedPicture result = DecodedPicture::notDecodable(
             QStringLiteral("the picture declares %1 x %2 pixels, more than the program decodes")
@@ -110,7 +42,7 @@ DecodedPicture readBmpReduced(QIODevice& device, const std::function<QSize(QSize
     }
     const bool read = reader.read(image);
     // Qt's reader takes a failed read for the end of short pixel data.
-    throwIfReadFailed(device, watch);
+    watch.throwIfReadFailed();
     if (!read)
         return DecodedPicture::notDecodable(reader.errorString());
     if (image->isNull() || image->size().isEmpty())

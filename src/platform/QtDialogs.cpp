@@ -11,19 +11,19 @@
 
 namespace {
 
-struct ButtonSpec {
+struct ButtonChoice {
     Dialogs::Answer answer;
     QMessageBox::StandardButton standard;
     const char* caption;
 };
 
-const ButtonSpec kOk{Dialogs::Answer::Ok, QMessageBox::Ok, "OK"};
-const ButtonSpec kCancel{Dialogs::Answer::Cancel, QMessageBox::Cancel, "キャンセル"};
-const ButtonSpec kYes{Dialogs::Answer::Yes, QMessageBox::Yes, "はい(&Y)"};
-const ButtonSpec kNo{Dialogs::Answer::No, QMessageBox::No, "いいえ(&N)"};
-const ButtonSpec kAll{Dialogs::Answer::All, QMessageBox::YesToAll, "全て(&A)"};
+const ButtonChoice kOk{Dialogs::Answer::Ok, QMessageBox::Ok, "OK"};
+const ButtonChoice kCancel{Dialogs::Answer::Cancel, QMessageBox::Cancel, "キャンセル"};
+const ButtonChoice kYes{Dialogs::Answer::Yes, QMessageBox::Yes, "はい(&Y)"};
+const ButtonChoice kNo{Dialogs::Answer::No, QMessageBox::No, "いいえ(&N)"};
+const ButtonChoice kAll{Dialogs::Answer::All, QMessageBox::YesToAll, "全て(&A)"};
 
-std::vector<ButtonSpec> buttonsOf(Dialogs::Buttons buttons)
+std::vector<ButtonChoice> buttonsOf(Dialogs::Buttons buttons)
 {
     switch (buttons) {
     case Dialogs::Buttons::Ok: return {kOk};
@@ -59,24 +59,24 @@ QString withTrailingSlash(QString folder)
 Dialogs::Answer QtDialogs::message(const Message& box)
 {
     QMessageBox dialog(iconOf(box.icon), box.caption, box.text, QMessageBox::NoButton, box.owner);
-    const std::vector<ButtonSpec> specs = buttonsOf(box.buttons);
+    const std::vector<ButtonChoice> choices = buttonsOf(box.buttons);
     QAbstractButton* escape = nullptr;
-    for (const ButtonSpec& spec : specs) {
-        QPushButton* button = dialog.addButton(spec.standard);
-        button->setText(QString::fromUtf8(spec.caption));
-        if ((box.defaultButton && *box.defaultButton == spec.answer)
-            || (!box.defaultButton && &spec == &specs.front()))
+    for (const ButtonChoice& choice : choices) {
+        QPushButton* button = dialog.addButton(choice.standard);
+        button->setText(QString::fromUtf8(choice.caption));
+        if ((box.defaultButton && *box.defaultButton == choice.answer)
+            || (!box.defaultButton && &choice == &choices.front()))
             dialog.setDefaultButton(button);
-        if (spec.answer == Answer::Cancel || spec.answer == Answer::No || specs.size() == 1)
+        if (choice.answer == Answer::Cancel || choice.answer == Answer::No || choices.size() == 1)
             escape = button;
     }
     if (escape)
         dialog.setEscapeButton(escape);
     dialog.exec();
     QAbstractButton* clicked = dialog.clickedButton();
-    for (const ButtonSpec& spec : specs) {
-        if (clicked == dialog.button(spec.standard))
-            return spec.answer;
+    for (const ButtonChoice& choice : choices) {
+        if (clicked == dialog.button(choice.standard))
+            return choice.answer;
     }
     // Closed without a button: the escape answer.
     if (box.buttons == Buttons::Ok)
