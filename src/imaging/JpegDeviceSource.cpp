@@ -4,6 +4,8 @@
 #include <jerror.h>
 // clang-format on
 
+#include <algorithm>
+
 namespace {
 
 JpegDeviceSource& sourceOf(j_decompress_ptr cinfo)
@@ -43,17 +45,36 @@ boolean fillInputBuffer(j_decompress_ptr cinfo)
     return TRUE;
 }
 
+// Skipped segments (large EXIF blocks, embedded previews) are seeked over
+// on a file rather than read.
 void skipInputData(j_decompress_ptr cinfo, long count)
 {
     if (count <= 0)
         return;
     JpegDeviceSource& source = sourceOf(cinfo);
-    while (count > long(source.base.bytes_in_buffer)) {
-        count -= long(source.base.bytes_in_buffer);
-        (void)fillInputBuffer(cinfo);
+    if (size_t(count) <= source.base.bytes_in_buffer) {
+        source.base.next_input_byte += count;
+        source.base.bytes_in_buffer -= size_t(count);
+        return;
     }
-    source.base.next_input_byte += count;
-    source.base.bytes_in_buffer -= size_t(count);
+    qint64 beyond = qint64(count) - qint64(source.base.bytes_in_buffer);
+    source.base.bytes_in_buffer = 0;
+    if (!source.device->isSequential()) {
+        // Past the end the next fill finds no data, as a read would.
+        const qint64 target = std::min(source.device->pos() + beyond, source.device->size());
+        if (!source.device->seek(target)) {
+            source.readFailed = true;
+            ERREXIT(cinfo, JERR_FILE_READ);
+        }
+        return;
+    }
+    while (beyond > 0) {
+        (void)fillInputBuffer(cinfo);
+        const qint64 step = std::min(beyond, qint64(source.base.bytes_in_buffer));
+        source.base.next_input_byte += step;
+        source.base.bytes_in_buffer -= size_t(step);
+        beyond -= step;
+    }
 }
 
 void termSource(j_decompress_ptr)
