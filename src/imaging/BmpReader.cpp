@@ -4,7 +4,7 @@
 
 #include <QImageReader>
 
-DecodedPicture readBmp(QIODevice& device)
+DecodedPicture readBmpPixels(QIODevice& device, QImage& pixels)
 {
     BmpReadWatch watch(device);
     QImageReader reader(&watch, "bmp");
@@ -24,31 +24,42 @@ DecodedPicture readBmp(QIODevice& device)
     }
 
     // Qt's reader fills the picture it is given when the format and size
-    // match.  Cleared beforehand, the part short pixel data leaves unfilled
-    // comes out black (or palette colour 0) instead of left-over memory.
-    QImage image;
+    // match, so a picture of the right shape is reused.  It is cleared first:
+    // the part short pixel data leaves unfilled comes out black (or palette
+    // colour 0), never left-over memory.
     if (declared.isValid() && !declared.isEmpty() && reader.imageFormat() != QImage::Format_Invalid) {
-        image = QImage(declared, reader.imageFormat());
-        if (image.isNull())
-            return DecodedPicture::notDecodable(QStringLiteral("not enough memory for the picture"));
-        image.fill(0);
+        if (pixels.size() != declared || pixels.format() != reader.imageFormat()) {
+            pixels = QImage();
+            pixels = QImage(declared, reader.imageFormat());
+            if (pixels.isNull())
+                return DecodedPicture::notDecodable(QStringLiteral("not enough memory for the picture"));
+        }
+        pixels.fill(0);
     }
-    const bool read = reader.read(&image);
+    const bool read = reader.read(&pixels);
     // Qt's reader takes a failed read for the end of short pixel data.
     watch.throwIfReadFailed();
     if (!read)
         return DecodedPicture::notDecodable(reader.errorString());
-    if (image.isNull() || image.size().isEmpty())
+    if (pixels.isNull() || pixels.size().isEmpty())
         return DecodedPicture::notDecodable(QStringLiteral("the picture has no pixels"));
 
+    DecodedPicture result;
+    result.status = LoadStatus::Loaded;
+    result.fullSize = pixels.size();
+    return result;
+}
+
+DecodedPicture readBmp(QIODevice& device)
+{
+    QImage image;
+    DecodedPicture result = readBmpPixels(device, image);
+    if (result.status != LoadStatus::Loaded)
+        return result;
     if (image.format() != QImage::Format_RGB888)
         image.convertTo(QImage::Format_RGB888);
     if (image.isNull())
         return DecodedPicture::notDecodable(QStringLiteral("not enough memory for the picture"));
-
-    DecodedPicture result;
-    result.status = LoadStatus::Loaded;
-    result.fullSize = image.size();
     result.image = std::move(image);
     return result;
 }

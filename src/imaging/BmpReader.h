@@ -3,6 +3,7 @@
 #include "imaging/DecodedPicture.h"
 
 #include <QIODevice>
+#include <QImage>
 
 // Reads a Windows bitmap with Qt's BMP reader (the format is forced: the
 // file's extension decides the kind, never its content) into Format_RGB888
@@ -16,3 +17,9 @@
 //
 // Throws FileReadError only when reading `device` failed.  Reentrant.
 DecodedPicture readBmp(QIODevice& device);
+
+// The reading both readBmp and readBmpReduced share: the bitmap's pixels in
+// the reader's own format go into `pixels`, which is reused when it already
+// has the bitmap's size and format (and cleared first).  The result carries
+// the status and fullSize, never the image.
+DecodedPicture readBmpPixels(QIODevice& device, QImage& pixels);
