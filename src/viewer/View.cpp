@@ -529,7 +529,8 @@ void makeNormal(QWidget& window)
 
 } // namespace
 
-void TViewer::Tile1Click()
+// Every viewer, in focus order, back to normal and into tile k of `place`.
+void TViewer::tileViewers(QRect (*place)(QSize screen, int windowCount, int k))
 {
     const QList<TViewer*> viewers = viewersInFocusOrder();
     const int W = windowList().count();
@@ -537,20 +538,18 @@ void TViewer::Tile1Click()
     int k = 0;
     for (TViewer* viewer : viewers) {
         makeNormal(*viewer);
-        viewer->setOuterGeometry(tileSideBySide(screen, W, k++));
+        viewer->setOuterGeometry(place(screen, W, k++));
     }
+}
+
+void TViewer::Tile1Click()
+{
+    tileViewers(tileSideBySide);
 }
 
 void TViewer::Tile2Click()
 {
-    const QList<TViewer*> viewers = viewersInFocusOrder();
-    const int W = windowList().count();
-    const QSize screen = screenSize();
-    int k = 0;
-    for (TViewer* viewer : viewers) {
-        makeNormal(*viewer);
-        viewer->setOuterGeometry(tileAboveEachOther(screen, W, k++));
-    }
+    tileViewers(tileAboveEachOther);
 }
 
 void TViewer::Cascade1Click()

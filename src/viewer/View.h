@@ -158,6 +158,7 @@ private:
     // The viewers in the order of the program's window list, this one first
     // when its menu was used.
     QList<TViewer*> viewersInFocusOrder();
+    void tileViewers(QRect (*place)(QSize screen, int windowCount, int k));
     int menuBarHeightFor(int width) const;
     int captionStep() const;
 
