@@ -194,7 +194,6 @@ void ThumbnailGrid::mousePressEvent(QMouseEvent* event)
         if (const int cell = pictureAt(event->position().toPoint())) {
             pressedCell_ = cell;
             pressedAt_ = event->position().toPoint();
-            Q_EMIT picturePressed(cell, pressedAt_);
         }
     }
     QWidget::mousePressEvent(event);

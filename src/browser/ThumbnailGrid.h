@@ -30,7 +30,6 @@ public:
 
 Q_SIGNALS:
     void pictureHovered(int cell);
-    void picturePressed(int cell, QPoint position);
     // The left button went down on a picture and the mouse then moved past
     // the drag threshold.
     void pictureDragged(int cell);

@@ -60,8 +60,6 @@ protected:
         return names;
     }
 
-    QAction* item(const char* name) const { return main->menus.item(QString::fromLatin1(name)); }
-
     // Runs `step` every time the build lets events through, with the text the
     // progress dialog shows.
     void duringBuild(std::function<void(TBreakDlg&)> step)

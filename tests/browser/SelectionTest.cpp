@@ -53,14 +53,6 @@ protected:
         ASSERT_EQ(main->cells.count(), pictureCount);
     }
 
-    QStringList shownNames() const
-    {
-        QStringList names;
-        for (int row = 0; row < fileList.FileList->count(); ++row)
-            names << fileList.FileList->item(row)->text();
-        return names;
-    }
-
     // Every cell carries its own number, and line N-1 of the file list is its file.
     void expectNumberingHolds() const
     {

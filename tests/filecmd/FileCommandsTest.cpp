@@ -52,13 +52,6 @@ protected:
         ASSERT_EQ(main->cells.count(), names.size());
     }
 
-    QStringList shown() const
-    {
-        QStringList names;
-        for (int row = 0; row < fileList.FileList->count(); ++row)
-            names << fileList.FileList->item(row)->text();
-        return names;
-    }
 
     // Cell K shows line K-1, carries number K, and one frame is marked.
     void expectNumberingHolds() const
@@ -104,7 +97,7 @@ TEST_F(FileCommandsTest, Rename)
         const QString original = QString::fromUtf8(c.original);
         picture(original, 10);
         main->DisplayImage(1);
-        const int N = shown().indexOf(original) + 1;
+        const int N = shownNames().indexOf(original) + 1;
         main->Image1MouseMove(N);
 
         dialogs.clear();
@@ -121,7 +114,7 @@ TEST_F(FileCommandsTest, Rename)
         EXPECT_EQ(QFileInfo(pictures.file(result)).size(), QFileInfo(pictures.file(result)).size());
         EXPECT_TRUE(QFileInfo::exists(pictures.file(QStringLiteral("other.jpg"))));
         EXPECT_TRUE(QFileInfo::exists(pictures.file(QStringLiteral("sub/"))));
-        EXPECT_TRUE(shown().contains(result));
+        EXPECT_TRUE(shownNames().contains(result));
         if (c.refused)
             EXPECT_EQ(dialogs.messageTexts(), QStringList({"名前の変更はできませんでした。"}));
         expectNumberingHolds();
@@ -137,16 +130,16 @@ TEST_F(FileCommandsTest, RenameResortsOnlyWhenSortedByName)
     main->Image1MouseMove(1);
     dialogs.enterText(QStringLiteral("z"));
     trigger("Rename1");
-    EXPECT_EQ(shown(), QStringList({"b.jpg", "c.jpg", "z.jpg"}));
+    EXPECT_EQ(shownNames(), QStringList({"b.jpg", "c.jpg", "z.jpg"}));
     EXPECT_EQ(main->SelectedThumb, 3);  // the renamed picture stays selected
     expectNumberingHolds();
 
     trigger("Asc2");  // by size: c, b, z
-    EXPECT_EQ(shown(), QStringList({"c.jpg", "b.jpg", "z.jpg"}));
+    EXPECT_EQ(shownNames(), QStringList({"c.jpg", "b.jpg", "z.jpg"}));
     main->Image1MouseMove(1);
     dialogs.enterText(QStringLiteral("y"));
     trigger("Rename1");
-    EXPECT_EQ(shown(), QStringList({"y.jpg", "b.jpg", "z.jpg"}));
+    EXPECT_EQ(shownNames(), QStringList({"y.jpg", "b.jpg", "z.jpg"}));
     expectNumberingHolds();
 }
 
@@ -175,7 +168,7 @@ TEST_F(FileCommandsTest, DeleteRenumbersAndSelects)
         EXPECT_EQ(dialogs.messages().front().buttons, Dialogs::Buttons::YesNo);
         EXPECT_FALSE(QFileInfo::exists(pictures.file(names[c.deleted - 1])));
         names.removeAt(c.deleted - 1);
-        EXPECT_EQ(shown(), names);
+        EXPECT_EQ(shownNames(), names);
         EXPECT_EQ(main->SelectedThumb, c.selectedAfter);
         expectNumberingHolds();
         const GridMetrics metrics = main->gridMetrics();
@@ -206,7 +199,7 @@ TEST_F(FileCommandsTest, DeleteKeysInTheFileListWindow)
 
     dialogs.answer(Dialogs::Answer::Yes);
     QTest::keyClick(fileList.FileList, Qt::Key_Delete);
-    EXPECT_EQ(shown(), QStringList({"b.jpg"}));
+    EXPECT_EQ(shownNames(), QStringList({"b.jpg"}));
 
     fileList.ListBox1->setCurrentRow(0);
     dialogs.answer(Dialogs::Answer::Yes);
