@@ -159,6 +159,7 @@ private:
     void connectSortCommands();
     void connectFileCommands();
     QString selectedName() const;
+    void scrollIntoView(int N);
     void FormCreate(const StartupEnvironment& startup);
     void ReadIniFile();
     void applyCommandLine(const StartupEnvironment& startup);

@@ -6,14 +6,13 @@
 
 #include <QFileInfo>
 
-namespace {
-
-// From the last "." of the name to its end, dot included; empty without one.
 QString extensionOf(const QString& fileName)
 {
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? QString() : fileName.mid(dot);
 }
+
+namespace {
 
 bool isPictureExtension(const QString& extension)
 {

@@ -9,6 +9,10 @@ class QWidget;
 // Which file shows a listed picture.  PicLoadFile and the grid's thumbnail
 // loading (ThumbnailLoad.h) both go through here, so the two never differ.
 
+// The extension of a file name: from its last "." to its end, the dot
+// included; empty when it has no ".".
+QString extensionOf(const QString& fileName);
+
 // Whether the listed file `fileName` is a picture: its extension (from its
 // last "." on) is ".bmp", ".jpg" or ".jpeg" in any letter case.
 bool isPictureFileName(const QString& fileName);

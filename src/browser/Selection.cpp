@@ -22,7 +22,13 @@ void TMain::Image1MouseMove(int N)
         grid->repaintCell(N);
     }
     FileListWin.markShownFile(N);
-    const QRect picture = cell.picture;
+    scrollIntoView(N);
+}
+
+// The least scrolling that shows the whole picture of cell N.
+void TMain::scrollIntoView(int N)
+{
+    const QRect picture = cells.cell(N).picture;
     ScrollBox1->ensureVisible(picture.center().x(), picture.center().y(), picture.width() / 2 + 1,
                               picture.height() / 2 + 1);
 }

@@ -122,8 +122,6 @@ void TMain::RePlaceClick()
     grid->update();
     if (SelectedThumb >= 1 && SelectedThumb <= cells.count()) {
         FileListWin.markShownFile(SelectedThumb);
-        const QRect picture = cells.cell(SelectedThumb).picture;
-        ScrollBox1->ensureVisible(picture.center().x(), picture.center().y(), picture.width() / 2 + 1,
-                                  picture.height() / 2 + 1);
+        scrollIntoView(SelectedThumb);
     }
 }

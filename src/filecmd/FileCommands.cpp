@@ -1,4 +1,5 @@
 #include "app/TMain.h"
+#include "browser/PictureFileChoice.h"
 #include "browser/TFileListWin.h"
 #include "browser/ThumbnailGrid.h"
 #include "platform/Dialogs.h"
@@ -19,13 +20,6 @@ bool ask(QWidget* owner, const QString& caption, const QString& text, Dialogs::I
     box.icon = icon;
     box.buttons = Dialogs::Buttons::YesNo;
     return dialogs().message(box) == Dialogs::Answer::Yes;
-}
-
-// From the last "." of a name to its end, the dot included; empty without one.
-QString extensionOf(const QString& name)
-{
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : name.mid(dot);
 }
 
 } // namespace
