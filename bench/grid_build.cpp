@@ -33,7 +33,7 @@ public:
         return Answer::Ok;
     }
     std::optional<QString> input(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
+    std::optional<QString> chooseFolder(QWidget*, const QString&, const QString&, NewFolders) override { return {}; }
     std::optional<QString> openFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     std::optional<QString> saveFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     std::optional<QColor> chooseColor(QWidget*, const QColor&) override { return {}; }

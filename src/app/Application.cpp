@@ -6,6 +6,9 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QStringList>
 
 namespace {
@@ -37,6 +40,19 @@ void setUpIconTheme()
     QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
 }
 
+// Qt draws some windows itself (file and folder pickers, the colour dialog,
+// standard buttons): they speak Japanese like the rest of the program,
+// whatever the system's language.
+void installQtTranslation(QApplication& app)
+{
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
 } // namespace
 
 ZelvoraApplication::ZelvoraApplication(int& argc, char** argv)
@@ -61,4 +77,5 @@ void setUpApplication(QApplication& app)
     app.setOrganizationName(QStringLiteral("Zelvora"));
     substituteJapaneseFonts();
     setUpIconTheme();
+    installQtTranslation(app);
 }

@@ -146,7 +146,8 @@ protected:
 
 private:
     void createControls();
-    void buildCells(const ImageList& list, TBreakDlg& progress, bool& shownAny);
+    enum class BuildEnd { Finished, Stopped, StoppedSilently };
+    BuildEnd buildCells(const ImageList& list, TBreakDlg& progress, bool& shownAny);
     void addCell(const AList& record, QSize fullSize, QImage reduced, const QString& pixelSize);
     void finishBuild(bool shownAny, int ReportEmpty);
     void setPictureCommandsAvailable(bool available);

@@ -62,6 +62,7 @@ void TMain::DisplayImage(int ReportEmpty)
         return;  // one build at a time
 
     bool shownAny = false;
+    bool stoppedSilently = false;
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         Busy = true;
@@ -87,7 +88,7 @@ void TMain::DisplayImage(int ReportEmpty)
 
         ImageList list;
         SortImageList(list);
-        buildCells(list, *scope.progress, shownAny);
+        stoppedSilently = buildCells(list, *scope.progress, shownAny) == BuildEnd::StoppedSilently;
     } catch (const std::exception& error) {
         // The build scope has already put everything back.
         dialogs().errorBox(this, error);
@@ -95,12 +96,14 @@ void TMain::DisplayImage(int ReportEmpty)
             close();
         return;
     }
-    finishBuild(shownAny, ReportEmpty);
+    // A silent stop (a tree window opening another folder, or the window
+    // closing) leaves the user nothing to be told about this folder.
+    finishBuild(shownAny, stoppedSilently ? 0 : ReportEmpty);
     if (closeAfterBuild_)
         close();
 }
 
-void TMain::buildCells(const ImageList& list, TBreakDlg& progress, bool& shownAny)
+TMain::BuildEnd TMain::buildCells(const ImageList& list, TBreakDlg& progress, bool& shownAny)
 {
     // Worker threads load and reduce the listed pictures a few ahead of this
     // loop; the loop takes them in list order and does everything the user
@@ -133,23 +136,26 @@ void TMain::buildCells(const ImageList& list, TBreakDlg& progress, bool& shownAn
         if (picture.error)
             std::rethrow_exception(picture.error);
         if (picture.status == LoadStatus::NotDecodable) {
-            reportNotDecodable(this, record.Name);
+            // The progress dialog stays on top: boxes shown meanwhile belong to it.
+            reportNotDecodable(&progress, record.Name);
             FileListWin.addOtherFile(record.Name, associatedIcon(CurrentDir + record.Name));
             continue;
         }
         progress.setFileText(record.Name);
         QApplication::processEvents();
         if (BreakRequested) {
-            if (SilentBreak)
+            if (SilentBreak) {
                 SilentBreak = false;
-            else
-                dialogs().info(this, QStringLiteral("処理は中断されました"));
-            return;
+                return BuildEnd::StoppedSilently;
+            }
+            dialogs().info(&progress, QStringLiteral("処理は中断されました"));
+            return BuildEnd::Stopped;
         }
         shownAny = true;
         addCell(record, picture.fullSize, std::move(picture.reduced),
                 picture.prepared ? QString() : pixelSizeText(picture.fullSize));
     }
+    return BuildEnd::Finished;
 }
 
 void TMain::addCell(const AList& record, QSize fullSize, QImage reduced, const QString& pixelSize)

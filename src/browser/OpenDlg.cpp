@@ -2,6 +2,7 @@
 
 #include "app/TMain.h"
 #include "browser/Costom.h"
+#include "controls/TypingLimit.h"
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"
 
@@ -59,6 +60,9 @@ void DialogBevel::paintEvent(QPaintEvent*)
 // --- TOpnDlg ---
 
 namespace {
+
+// How many characters of a thumbnail prefix the user can type.
+constexpr int kPrefixTypingLimit = 10;
 
 const QString kCaption = QStringLiteral("開く");
 
@@ -166,7 +170,7 @@ void TOpnDlg::createControls()
     PreFix = new QLineEdit(this);
     PreFix->setObjectName(QStringLiteral("PreFix"));
     PreFix->setGeometry(287, 168, 33, 20);
-    PreFix->setMaxLength(10);
+    PreFix->setMaxLength(kPrefixTypingLimit);
     PreFix->setProperty("helpContext", 205);
     // The label's "(&P)" is underlined only when it has a control to focus.
     Label4->setBuddy(PreFix);
@@ -201,7 +205,9 @@ void TOpnDlg::FormCreate()
 {
     DirTo->setText(main_.CurrentDir);
     SubDir->setText(main_.ThumbDir);
-    PreFix->setText(main_.ThumbPrefix);
+    // A longer prefix from the command line, a bookmark or the settings file
+    // is kept whole; ten characters is what the user can type.
+    setTextWithTypingLimit(*PreFix, main_.ThumbPrefix, kPrefixTypingLimit);
     Customized = false;
     SavedImageSize = main_.ImageSize;
     SavedFrameMargin = main_.FrameMargin;
@@ -210,7 +216,7 @@ void TOpnDlg::FormCreate()
 
 void TOpnDlg::chooseFolderInto(QLineEdit* edit, const QString& caption)
 {
-    if (const std::optional<QString> folder = dialogs().chooseFolder(this, caption, edit->text()))
+    if (const std::optional<QString> folder = dialogs().chooseFolder(this, caption, edit->text(), Dialogs::NewFolders::Refused))
         edit->setText(*folder);
 }
 
@@ -227,7 +233,7 @@ void TOpnDlg::BrouseBtn2Click()
 void TOpnDlg::ClearButtonClick()
 {
     SubDir->clear();
-    PreFix->clear();
+    setTextWithTypingLimit(*PreFix, QString(), kPrefixTypingLimit);
 }
 
 void TOpnDlg::BtnCustomClick()

@@ -2,6 +2,7 @@
 #include "browser/PictureFileChoice.h"
 #include "browser/PlateTexts.h"
 #include "imaging/Picture.h"
+#include "imaging/PictureFileErrors.h"
 #include "platform/Dialogs.h"
 
 #include <QFileInfo>
@@ -54,12 +55,7 @@ std::optional<PictureFileChoice> choosePictureFile(const QString& fileName, cons
 
 void reportNotDecodable(QWidget* owner, const QString& fileName)
 {
-    Dialogs::Message box;
-    box.owner = owner;
-    box.caption = applicationTitle();
-    box.text = QStringLiteral("ファイル") + fileName + QStringLiteral("は展開できない形式でした。");
-    box.icon = Dialogs::Icon::Error;
-    dialogs().message(box);
+    dialogs().errorBox(owner, notDecodableText(fileName));
 }
 
 bool TMain::PicLoadFile(Picture& picture, const QString& FileName, QString& PixelSizeText)

@@ -35,6 +35,6 @@ struct PictureFileChoice {
 std::optional<PictureFileChoice> choosePictureFile(const QString& fileName, const QString& currentDir,
                                                    const QString& thumbDir, const QString& thumbPrefix);
 
-// The error box for a listed picture that does not decode:
-// "ファイル" + fileName + "は展開できない形式でした。".
+// The standard error box for a listed picture that does not decode, with
+// notDecodableText(fileName).
 void reportNotDecodable(QWidget* owner, const QString& fileName);

@@ -112,7 +112,9 @@ void TMain::RePlaceClick()
     const GridMetrics metrics = gridMetrics();
     for (int n = 1; n <= cells.count(); ++n) {
         ThumbCell& cell = cells.cell(n);
-        const CellPlacement place = placeShownPicture(n, cell.bitmap.size(), metrics);
+        // The size the build fitted the picture to, not its bitmap's: a
+        // picture fitted to a side of 0 pixels has an empty bitmap.
+        const CellPlacement place = placeShownPicture(n, cell.picture.size(), metrics);
         cell.frame = place.frame;
         cell.picture = place.picture.translated(place.frame.topLeft());
         cell.plate = place.plate;

@@ -101,6 +101,10 @@ void TMain::Delete1Click()
     const int N = SelectedThumb;
     if (!FileOperation(CurrentDir + name, QString(), 3))
         return;
+    // The delete failed (and was reported): the file keeps its cell.
+    const QFileInfo left(CurrentDir + name);
+    if (left.exists() || left.isSymLink())
+        return;
 
     cells.remove(N);
     FileListWin.removeShownFile(N);
@@ -124,7 +128,7 @@ void TMain::SendToFolderClick()
     if (name.isEmpty())
         return;
     const std::optional<QString> folder =
-        dialogs().chooseFolder(this, QStringLiteral("フォルダの参照"), LastTargetDir);
+        dialogs().chooseFolder(this, QStringLiteral("フォルダの参照"), LastTargetDir, Dialogs::NewFolders::Offered);
     if (!folder)
         return;
     const QString target = (folder->endsWith(QLatin1Char('/')) ? *folder : *folder + QLatin1Char('/')) + name;

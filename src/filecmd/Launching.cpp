@@ -1,4 +1,5 @@
 #include "app/TMain.h"
+#include "browser/PictureFileChoice.h"
 #include "browser/TFileListWin.h"
 #include "filecmd/FileInfo.h"
 #include "imaging/Picture.h"
@@ -34,7 +35,7 @@ void TMain::OriginalToClipClick()
     Picture picture;
     try {
         if (picture.load(CurrentDir + name) == LoadStatus::NotDecodable) {
-            dialogs().errorBox(this, QStringLiteral("ファイル") + name + QStringLiteral("は展開できない形式でした。"));
+            reportNotDecodable(this, name);
             return;
         }
     } catch (const std::exception& error) {

@@ -59,20 +59,15 @@ struct DecodeSession {
     }
 };
 
-// CMYK to RGB.  `stored` holds the samples as the file stores them: Adobe
-// files (and every YCCK file, which the library turns into Adobe CMYK) store
-// 255 - ink, other files the ink itself.  R = (255 - C) * (255 - K) / 255,
-// and so on, rounded.
-void cmykRowToRgb(const JSAMPLE* stored, uchar* rgb, int width, bool inverted)
+// CMYK to RGB.  `stored` holds the samples as the file stores them: 255 -
+// ink, as the files of every program that writes CMYK JPEGs do, whether or
+// not they carry the Adobe marker (YCCK files are turned into such CMYK by
+// the library).  R = C * K / 255 on the stored values, and so on, rounded;
+// libjpeg's own djpeg shows these files the same way.
+void cmykRowToRgb(const JSAMPLE* stored, uchar* rgb, int width)
 {
     for (int x = 0; x < width; ++x, stored += 4, rgb += 3) {
-        int c = stored[0], m = stored[1], y = stored[2], k = stored[3];
-        if (!inverted) {
-            c = 255 - c;
-            m = 255 - m;
-            y = 255 - y;
-            k = 255 - k;
-        }
+        const int c = stored[0], m = stored[1], y = stored[2], k = stored[3];
         rgb[0] = uchar((c * k + 127) / 255);
         rgb[1] = uchar((m * k + 127) / 255);
         rgb[2] = uchar((y * k + 127) / 255);
@@ -133,7 +128,6 @@ bool runDecode(DecodeSession& session, QIODevice& device, QSize cover)
     if (cmyk)
         cmykRows = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
                                                JDIMENSION(width) * 4, kRowBatch);
-    const bool inverted = cinfo->saw_Adobe_marker || cinfo->jpeg_color_space == JCS_YCCK;
     QImage& image = session.result.image;
     while (cinfo->output_scanline < cinfo->output_height) {
         const int first = int(cinfo->output_scanline);
@@ -144,7 +138,7 @@ bool runDecode(DecodeSession& session, QIODevice& device, QSize cover)
         const int got = int(jpeg_read_scanlines(cinfo, rows, JDIMENSION(batch)));
         if (cmyk) {
             for (int i = 0; i < got; ++i)
-                cmykRowToRgb(cmykRows[i], image.scanLine(first + i), width, inverted);
+                cmykRowToRgb(cmykRows[i], image.scanLine(first + i), width);
         }
         if (got == 0)
             return fail(session, QStringLiteral("the decoder delivered no rows"));

@@ -16,6 +16,16 @@ std::string writeMessage(const QString& path, const QString& reason)
 
 } // namespace
 
+QString notDecodableText(const QString& fileName)
+{
+    return QStringLiteral("ファイル") + fileName + QStringLiteral("は展開できない形式でした。");
+}
+
+NotDecodableError::NotDecodableError(const QString& fileName)
+    : std::runtime_error(notDecodableText(fileName).toStdString())
+{
+}
+
 FileReadError::FileReadError(const QString& path, const QString& reason)
     : std::runtime_error(readMessage(path, reason)), path_(path), reason_(reason)
 {

@@ -22,6 +22,17 @@ private:
     QString reason_;
 };
 
+// What the program tells the user about a picture file whose content does
+// not decode: "ファイル" + fileName + "は展開できない形式でした。".
+QString notDecodableText(const QString& fileName);
+
+// A picture that does not decode, where that ends an operation (opening a
+// viewer); its message is notDecodableText().
+class NotDecodableError : public std::runtime_error {
+public:
+    explicit NotDecodableError(const QString& fileName);
+};
+
 // A picture file that could not be written (folder missing or read-only, disk
 // full, ...).  The file that was there before is left as it was.
 class FileWriteError : public std::runtime_error {

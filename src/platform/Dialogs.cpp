@@ -34,7 +34,8 @@ QString applicationTitle()
 
 QString withFullStop(const QString& message)
 {
-    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
+    // A text that already ends in the Japanese full stop gets no second one.
+    if (!message.isEmpty() && message.back() > QLatin1Char('.') && message.back() != QChar(0x3002))
         return message + QLatin1Char('.');
     return message;
 }

@@ -41,9 +41,11 @@ public:
                                          const QString& prompt, const QString& initial) = 0;
 
     // The folder-picking dialog; empty result when cancelled.  The folder
-    // returned ends in "/".
+    // returned ends in "/".  `newFolders` says whether the dialog offers to
+    // create a folder.
+    enum class NewFolders { Refused, Offered };
     virtual std::optional<QString> chooseFolder(QWidget* owner, const QString& caption,
-                                                const QString& startFolder) = 0;
+                                                const QString& startFolder, NewFolders newFolders) = 0;
 
     // File dialogs; `filter` in Qt's form ("説明 (*.jpg *.jpeg)", ";;" between).
     virtual std::optional<QString> openFile(QWidget* owner, const QString& caption,
@@ -72,5 +74,6 @@ void setDialogs(Dialogs* service);  // null restores the real one
 QString applicationTitle();
 
 // The text of the standard error box: the message with a full stop appended
-// when it is not empty and its last character sorts after the full stop.
+// when it is not empty and its last character sorts after the full stop
+// (and is not itself the Japanese full stop "。").
 QString withFullStop(const QString& message);

@@ -47,6 +47,20 @@ QMessageBox::Icon iconOf(Dialogs::Icon icon)
     return QMessageBox::NoIcon;
 }
 
+// Qt's own file dialogs, not the desktop's: they speak the program's
+// language (Qt's Japanese translation) on every desktop.
+constexpr QFileDialog::Options kOwnDialog = QFileDialog::DontUseNativeDialog;
+
+std::optional<QString> chosenFile(QFileDialog& dialog)
+{
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString file = dialog.selectedFiles().front();
+    if (file.isEmpty())
+        return std::nullopt;
+    return file;
+}
+
 QString withTrailingSlash(QString folder)
 {
     if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
@@ -101,30 +115,39 @@ std::optional<QString> QtDialogs::input(QWidget* owner, const QString& caption,
 }
 
 std::optional<QString> QtDialogs::chooseFolder(QWidget* owner, const QString& caption,
-                                               const QString& startFolder)
+                                               const QString& startFolder, NewFolders newFolders)
 {
-    const QString folder = QFileDialog::getExistingDirectory(owner, caption, startFolder);
-    if (folder.isEmpty())
+    QFileDialog dialog(owner, caption, startFolder);
+    dialog.setOptions(kOwnDialog | QFileDialog::ShowDirsOnly);
+    dialog.setFileMode(QFileDialog::Directory);
+    if (newFolders == NewFolders::Refused) {
+        dialog.setOption(QFileDialog::ReadOnly);
+        if (auto* create = dialog.findChild<QWidget*>(QStringLiteral("newFolderButton")))
+            create->hide();
+    }
+    const std::optional<QString> folder = chosenFile(dialog);
+    if (!folder)
         return std::nullopt;
-    return withTrailingSlash(folder);
+    return withTrailingSlash(*folder);
 }
 
 std::optional<QString> QtDialogs::openFile(QWidget* owner, const QString& caption,
                                            const QString& startFolder, const QString& filter)
 {
-    const QString file = QFileDialog::getOpenFileName(owner, caption, startFolder, filter);
-    if (file.isEmpty())
-        return std::nullopt;
-    return file;
+    QFileDialog dialog(owner, caption, startFolder, filter);
+    dialog.setOptions(kOwnDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return chosenFile(dialog);
 }
 
 std::optional<QString> QtDialogs::saveFile(QWidget* owner, const QString& caption,
                                            const QString& startPath, const QString& filter)
 {
-    const QString file = QFileDialog::getSaveFileName(owner, caption, startPath, filter);
-    if (file.isEmpty())
-        return std::nullopt;
-    return file;
+    QFileDialog dialog(owner, caption, startPath, filter);
+    dialog.setOptions(kOwnDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    return chosenFile(dialog);
 }
 
 std::optional<QColor> QtDialogs::chooseColor(QWidget* owner, const QColor& initial)

@@ -10,7 +10,7 @@ public:
     std::optional<QString> input(QWidget* owner, const QString& caption, const QString& prompt,
                                  const QString& initial) override;
     std::optional<QString> chooseFolder(QWidget* owner, const QString& caption,
-                                        const QString& startFolder) override;
+                                        const QString& startFolder, NewFolders newFolders) override;
     std::optional<QString> openFile(QWidget* owner, const QString& caption,
                                     const QString& startFolder, const QString& filter) override;
     std::optional<QString> saveFile(QWidget* owner, const QString& caption,

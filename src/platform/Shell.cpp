@@ -7,22 +7,19 @@
 #include <QProcess>
 #include <QUrl>
 
-bool openWithAssociatedProgram(const QString& path)
-{
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
-
-bool openFolderInFileManager(const QString& folder)
-{
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
-}
-
-bool startProgram(const QString& program, const QStringList& arguments, const QString& workingFolder)
-{
-    return QProcess::startDetached(program, arguments, workingFolder);
-}
-
 namespace {
+
+class DesktopLauncher final : public Launcher {
+public:
+    bool openDocument(const QString& path) override { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+    bool openFolder(const QString& folder) override { return QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }
+    bool startProgram(const QString& program, const QStringList& arguments, const QString& workingFolder) override
+    {
+        return QProcess::startDetached(program, arguments, workingFolder);
+    }
+};
+
+Launcher* installed = nullptr;
 
 // A file the system can run: executable for the user and of a program's type
 // (a picture on a disk that marks every file executable is still a picture).
@@ -42,12 +39,23 @@ bool isProgram(const QFileInfo& file)
 
 } // namespace
 
+Launcher& launcher()
+{
+    static DesktopLauncher desktop;
+    return installed ? *installed : desktop;
+}
+
+void setLauncher(Launcher* replacement)
+{
+    installed = replacement;
+}
+
 bool launch(const QString& path, const QStringList& arguments, const QString& workingFolder)
 {
     const QFileInfo target(QDir(workingFolder).absoluteFilePath(path));
     if (target.isDir())
-        return openFolderInFileManager(target.absoluteFilePath());
+        return launcher().openFolder(target.absoluteFilePath());
     if (isProgram(target))
-        return startProgram(target.absoluteFilePath(), arguments, workingFolder);
-    return openWithAssociatedProgram(target.absoluteFilePath());
+        return launcher().startProgram(target.absoluteFilePath(), arguments, workingFolder);
+    return launcher().openDocument(target.absoluteFilePath());
 }

@@ -5,6 +5,7 @@
 #include "browser/TFileListWin.h"
 #include "browser/ThumbnailGrid.h"
 #include "imaging/NearestScale.h"
+#include "imaging/PictureFileErrors.h"
 #include "platform/Dialogs.h"
 #include "platform/MenuTable.h"
 #include "platform/Screen.h"
@@ -292,9 +293,7 @@ void TViewer::LoadPicture(const QString& path)
 {
     Picture loaded;
     if (loaded.load(path) == LoadStatus::NotDecodable)
-        throw std::runtime_error(
-            (QStringLiteral("ファイル") + QFileInfo(path).fileName() + QStringLiteral("は展開できない形式でした"))
-                .toStdString());
+        throw NotDecodableError(QFileInfo(path).fileName());
     Image1->setPicture(loaded);
 }
 

@@ -218,6 +218,42 @@ TEST_F(DisplayImageTest, UndecodablePicturesAreReportedAndListedAndTheBuildGoesO
     EXPECT_EQ(main->SelectedThumb, 1);
 }
 
+// The progress dialog stays on top of every other window, so a box shown
+// while it is up belongs to it and stands above it.
+TEST_F(DisplayImageTest, BoxesDuringTheBuildBelongToTheProgressDialog)
+{
+    jpeg(QStringLiteral("a.jpg"), 20, 20);
+    pictures.write(QStringLiteral("b.jpg"), "no picture");
+    jpeg(QStringLiteral("c.jpg"), 20, 20);
+    jpeg(QStringLiteral("d.jpg"), 20, 20);
+    duringBuild([&](TBreakDlg& progress) {
+        if (progress.FileNm->text() == QStringLiteral("c.jpg")) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(&progress, &escape);
+        }
+    });
+    dialogs.answer(Dialogs::Answer::Ok);
+    dialogs.answer(Dialogs::Answer::Ok);
+    main->DisplayImage(1);
+
+    EXPECT_EQ(dialogs.messageTexts(), QStringList({QStringLiteral("ファイルb.jpgは展開できない形式でした。"),
+                                                   QStringLiteral("処理は中断されました")}));
+    for (const ScriptedDialogs::Call& box : dialogs.messages())
+        EXPECT_EQ(box.ownerName, QStringLiteral("BreakDlg")) << box.text.toStdString();
+}
+
+TEST(BreakDlgTest, HasATitleButNoTitleBarButtons)
+{
+    bool breakRequested = false;
+    TBreakDlg dialog(breakRequested);
+    const Qt::WindowFlags flags = dialog.windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(flags & Qt::WindowTitleHint);
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+    EXPECT_FALSE(flags & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowContextHelpButtonHint));
+}
+
 TEST_F(DisplayImageTest, InterruptAfterTheTenthPicture)
 {
     for (int i = 1; i <= 14; ++i)
@@ -264,6 +300,62 @@ TEST_F(DisplayImageTest, SilentInterruptBeforeAnyCell)
     EXPECT_TRUE(dialogs.calls().empty());
     EXPECT_FALSE(item("Show1")->isVisible());
 }
+
+// A stop before the first cell, by the interrupt button or by closing the
+// main window while the first picture loads.  The button reports the stop,
+// and then the empty folder when the user asked for the folder; closing
+// reports nothing, since the user is leaving, and the window then closes.
+struct EarlyStopCase {
+    const char* name;
+    bool byClosing;
+    int reportEmpty;
+    bool emptyBox;   // the "nothing to show" box follows the stop
+};
+void PrintTo(const EarlyStopCase& c, std::ostream* os) { *os << c.name; }
+
+class EarlyStopTest : public DisplayImageTest, public ::testing::WithParamInterface<EarlyStopCase> {};
+
+TEST_P(EarlyStopTest, StopBeforeAnyCell)
+{
+    const EarlyStopCase& c = GetParam();
+    jpeg(QStringLiteral("a.jpg"), 16, 12);
+    jpeg(QStringLiteral("b.jpg"), 16, 12);
+    int closedCount = 0;
+    QObject::connect(main.get(), &TMain::closed, [&closedCount] { ++closedCount; });
+    bool stopped = false;
+    duringBuild([&](TBreakDlg& progress) {
+        if (stopped)
+            return;
+        stopped = true;
+        if (c.byClosing)
+            main->close();
+        else
+            progress.Button1->click();
+    });
+    QStringList expected;
+    if (!c.byClosing) {
+        dialogs.answer(Dialogs::Answer::Ok);
+        expected << QStringLiteral("処理は中断されました");
+    }
+    if (c.emptyBox) {
+        dialogs.answer(Dialogs::Answer::Ok);
+        expected << pictures.path() + QStringLiteral("に表示対象がありません");
+    }
+    main->DisplayImage(c.reportEmpty);
+
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(main->cells.count(), 0);
+    EXPECT_EQ(dialogs.messageTexts(), expected);
+    EXPECT_FALSE(main->Busy);
+    EXPECT_FALSE(main->SilentBreak);
+    EXPECT_EQ(closedCount, c.byClosing ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, EarlyStopTest,
+    ::testing::Values(EarlyStopCase{"ButtonAskedFor", false, 1, true}, EarlyStopCase{"ButtonSilent", false, 0, false},
+                      EarlyStopCase{"ClosingAskedFor", true, 1, false}, EarlyStopCase{"ClosingSilent", true, 0, false}),
+    [](const ::testing::TestParamInfo<EarlyStopCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DisplayImageTest, FileThatVanishesEndsTheBuildWithTheErrorBox)
 {

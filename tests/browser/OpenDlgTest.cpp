@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -79,8 +80,38 @@ TEST_F(OpenDlgTest, OpensWithTheMainWindowsFolders)
     EXPECT_EQ(dialog.DirTo->text(), main->CurrentDir);
     EXPECT_EQ(dialog.SubDir->text(), main->ThumbDir);
     EXPECT_EQ(dialog.PreFix->text(), QStringLiteral("s_"));
-    EXPECT_EQ(dialog.PreFix->maxLength(), 10);
     EXPECT_TRUE(dialog.OKBtn->isDefault());
+}
+
+TEST_F(OpenDlgTest, TypingStopsAtTenPrefixCharacters)
+{
+    TOpnDlg dialog(*main);
+    dialog.PreFix->clear();
+    QTest::keyClicks(dialog.PreFix, QStringLiteral("abcdefghijkl"));
+    EXPECT_EQ(dialog.PreFix->text(), QStringLiteral("abcdefghij"));
+}
+
+TEST_F(OpenDlgTest, LongerPrefixFromTheProgramSurvivesOk)
+{
+    // A prefix of 14 characters, as a bookmark or the command line may give.
+    const QString prefix = QStringLiteral("thumb_prefix_1");
+    main->ThumbDir = folder(QStringLiteral("th")) + QStringLiteral("/");
+    main->ThumbPrefix = prefix;
+
+    TOpnDlg dialog(*main);
+    EXPECT_EQ(dialog.PreFix->text(), prefix);
+    // It can be shortened but not lengthened by typing.
+    dialog.PreFix->setFocus();
+    dialog.PreFix->end(false);
+    QTest::keyClicks(dialog.PreFix, QStringLiteral("x"));
+    EXPECT_EQ(dialog.PreFix->text(), prefix);
+    QTest::keyClick(dialog.PreFix, Qt::Key_Backspace);
+    QTest::keyClick(dialog.PreFix, Qt::Key_1);
+    EXPECT_EQ(dialog.PreFix->text(), prefix);
+
+    dialog.OKBtn->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(main->ThumbPrefix, prefix);
 }
 
 struct OkCase {
@@ -255,6 +286,8 @@ TEST_P(OpenDlgBrowseTest, ACancelledFolderDialogChangesNothing)
     (dialog.*c.button)->click();
 
     EXPECT_EQ(dialogs.calls().front().initial, typed);
+    // Only existing folders can be opened: the picker offers no new folder.
+    EXPECT_EQ(dialogs.calls().front().newFolders, Dialogs::NewFolders::Refused);
     EXPECT_EQ(edit->text(), typed);
 }
 

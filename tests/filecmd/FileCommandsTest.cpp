@@ -100,6 +100,7 @@ TEST_F(FileCommandsTest, Rename)
         const int N = shownNames().indexOf(original) + 1;
         main->Image1MouseMove(N);
 
+        const QByteArray content = pictures.read(original);
         dialogs.clear();
         dialogs.enterText(c.typed);
         if (c.refused)
@@ -111,7 +112,8 @@ TEST_F(FileCommandsTest, Rename)
         EXPECT_EQ(dialogs.calls().front().initial, original.left(original.lastIndexOf(QLatin1Char('.'))));
         const QString result = QString::fromUtf8(c.result);
         EXPECT_TRUE(QFileInfo::exists(pictures.file(result)));
-        EXPECT_EQ(QFileInfo(pictures.file(result)).size(), QFileInfo(pictures.file(result)).size());
+        // The renamed (or kept) file holds the picture's bytes unchanged.
+        EXPECT_EQ(pictures.read(result), content);
         EXPECT_TRUE(QFileInfo::exists(pictures.file(QStringLiteral("other.jpg"))));
         EXPECT_TRUE(QFileInfo::exists(pictures.file(QStringLiteral("sub/"))));
         EXPECT_TRUE(shownNames().contains(result));
@@ -190,6 +192,31 @@ TEST_F(FileCommandsTest, DeclinedDeleteChangesNothing)
     EXPECT_EQ(main->SelectedThumb, 1);
 }
 
+TEST_F(FileCommandsTest, DeleteThatFailsKeepsTheCell)
+{
+    build({QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")});
+    main->Image1MouseMove(2);
+    // No trash can be made under a data folder inside a file, and b.jpg has
+    // become a folder, which removing a file cannot take away.
+    qputenv("XDG_DATA_HOME", "/dev/null/data");
+    ASSERT_TRUE(QFile::remove(pictures.file(QStringLiteral("b.jpg"))));
+    pictures.makeFolder(QStringLiteral("b.jpg"));
+
+    dialogs.answer(Dialogs::Answer::Yes);   // to the trash?
+    dialogs.answer(Dialogs::Answer::Yes);   // then for good?
+    dialogs.answer(Dialogs::Answer::Ok);    // cannot delete
+    trigger("Delete1");
+
+    EXPECT_EQ(dialogs.messageTexts(),
+              QStringList({QStringLiteral("'b.jpg' をごみ箱に移しますか?"),
+                           QStringLiteral("'b.jpg' はごみ箱に移せません。\n完全に削除しますか?"),
+                           QStringLiteral("'b.jpg' を削除できません.")}));
+    EXPECT_TRUE(QFileInfo(pictures.file(QStringLiteral("b.jpg"))).isDir());
+    EXPECT_EQ(shownNames(), QStringList({QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")}));
+    EXPECT_EQ(main->SelectedThumb, 2);
+    expectNumberingHolds();
+}
+
 TEST_F(FileCommandsTest, DeleteKeysInTheFileListWindow)
 {
     picture(QStringLiteral("a.jpg"));
@@ -219,6 +246,7 @@ TEST_F(FileCommandsTest, SendToFolder)
     dialogs.pickFolder(target.path());
     trigger("SendToFolder");
     EXPECT_EQ(dialogs.calls().front().initial, main->LastTargetDir);
+    EXPECT_EQ(dialogs.calls().front().newFolders, Dialogs::NewFolders::Offered);
     EXPECT_EQ(target.read(QStringLiteral("a.jpg")), original);
 
     // An existing copy: asked, and No keeps it.
@@ -285,6 +313,18 @@ TEST_F(FileCommandsTest, Clipboard)
     QFile::remove(pictures.file(QStringLiteral("a.jpg")));
     dialogs.answer(Dialogs::Answer::Ok);
     trigger("OriginalToClip");
+    EXPECT_EQ(dialogs.messages().front().icon, Dialogs::Icon::Error);
+    EXPECT_EQ(clipboard->image().size(), QSize(300, 6));
+
+    // A file that is no picture: the loader's text, with its own full stop
+    // and no second one.
+    pictures.write(QStringLiteral("a.jpg"), "this is no JPEG picture");
+    dialogs.clear();
+    dialogs.answer(Dialogs::Answer::Ok);
+    trigger("OriginalToClip");
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages().front().text, QStringLiteral("ファイルa.jpgは展開できない形式でした。"));
+    EXPECT_EQ(dialogs.messages().front().caption, applicationTitle());
     EXPECT_EQ(dialogs.messages().front().icon, Dialogs::Icon::Error);
     EXPECT_EQ(clipboard->image().size(), QSize(300, 6));
 }

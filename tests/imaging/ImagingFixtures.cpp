@@ -123,13 +123,16 @@ QByteArray encodeJpegSamples(QSize size, JpegSpace space, const std::vector<std:
     jpeg_mem_dest(&cinfo, &buffer, &bufferSize);
     cinfo.image_width = JDIMENSION(size.width());
     cinfo.image_height = JDIMENSION(size.height());
-    const int components = space == JpegSpace::Grayscale ? 1 : 4;
+    const int components = space == JpegSpace::Grayscale ? 1 : space == JpegSpace::Rgb ? 3 : 4;
     cinfo.input_components = components;
-    cinfo.in_color_space = space == JpegSpace::Grayscale ? JCS_GRAYSCALE : JCS_CMYK;
+    cinfo.in_color_space = space == JpegSpace::Grayscale ? JCS_GRAYSCALE
+                         : space == JpegSpace::Rgb       ? JCS_RGB
+                                                         : JCS_CMYK;
     jpeg_set_defaults(&cinfo);
     jpeg_set_colorspace(&cinfo, space == JpegSpace::Grayscale ? JCS_GRAYSCALE
-                                    : space == JpegSpace::Cmyk ? JCS_CMYK
-                                                               : JCS_YCCK);
+                                : space == JpegSpace::Rgb     ? JCS_RGB
+                                : space == JpegSpace::Cmyk    ? JCS_CMYK
+                                                              : JCS_YCCK);
     cinfo.write_Adobe_marker = adobeMarker ? TRUE : FALSE;
     jpeg_set_quality(&cinfo, quality, TRUE);
     jpeg_start_compress(&cinfo, TRUE);

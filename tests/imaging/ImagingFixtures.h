@@ -42,7 +42,7 @@ int channelDifference(QColor a, QColor b);
 
 // JPEG files made with libjpeg directly, for colour spaces the program never
 // writes.  `samples` holds width * height * components bytes, row by row.
-enum class JpegSpace { Grayscale, Cmyk, Ycck };
+enum class JpegSpace { Grayscale, Rgb, Cmyk, Ycck };
 QByteArray encodeJpegSamples(QSize size, JpegSpace space, const std::vector<std::uint8_t>& samples,
                              bool adobeMarker = true, int quality = 100);
 

@@ -276,7 +276,7 @@ TEST(JpegDecode, GreyscaleComesOutAsGreyRgb)
 struct CmykCase {
     const char* what;
     JpegSpace space;
-    bool adobe;  // Adobe files store 255 - ink
+    bool adobe;  // with the Adobe marker; files store 255 - ink either way
 };
 
 void PrintTo(const CmykCase& c, std::ostream* os)
@@ -305,7 +305,7 @@ TEST_P(CmykJpeg, ComesOutAsRgb)
         for (int x = 0; x < size.width(); ++x) {
             const Block& b = blocks[(y / 16) * 2 + x / 16];
             for (const int ink : {b.c, b.m, b.y, b.k})
-                samples.push_back(std::uint8_t(c.adobe ? 255 - ink : ink));
+                samples.push_back(std::uint8_t(255 - ink));
         }
     }
     const DecodedPicture decoded = decodeBytes(encodeJpegSamples(size, c.space, samples, c.adobe));

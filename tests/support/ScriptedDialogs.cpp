@@ -108,7 +108,8 @@ bool ScriptedDialogs::takeReply(Kind kind, Reply& reply)
 
 Dialogs::Answer ScriptedDialogs::message(const Message& box)
 {
-    calls_.push_back({Kind::Message, box.caption, box.text, box.icon, box.buttons, {}, box.owner != nullptr});
+    calls_.push_back({Kind::Message, box.caption, box.text, box.icon, box.buttons, {}, box.owner != nullptr,
+                      box.owner ? box.owner->objectName() : QString()});
     Reply reply;
     if (!takeReply(Kind::Message, reply))
         return box.buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
@@ -126,9 +127,10 @@ std::optional<QString> ScriptedDialogs::input(QWidget* owner, const QString& cap
 }
 
 std::optional<QString> ScriptedDialogs::chooseFolder(QWidget* owner, const QString& caption,
-                                                     const QString& startFolder)
+                                                     const QString& startFolder, NewFolders newFolders)
 {
-    calls_.push_back({Kind::Folder, caption, {}, Icon::None, Buttons::OkCancel, startFolder, owner != nullptr});
+    calls_.push_back({Kind::Folder, caption, {}, Icon::None, Buttons::OkCancel, startFolder, owner != nullptr,
+                      owner ? owner->objectName() : QString(), newFolders});
     Reply reply;
     if (!takeReply(Kind::Folder, reply))
         return std::nullopt;

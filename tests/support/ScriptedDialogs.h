@@ -24,6 +24,8 @@ public:
         Buttons buttons = Buttons::Ok;
         QString initial;     // initial text or start folder/path
         bool hasOwner = false;
+        QString ownerName;   // the owner window's objectName
+        NewFolders newFolders = NewFolders::Refused;   // folder dialogs only
     };
 
     ScriptedDialogs();
@@ -47,7 +49,7 @@ public:
     std::optional<QString> input(QWidget* owner, const QString& caption, const QString& prompt,
                                  const QString& initial) override;
     std::optional<QString> chooseFolder(QWidget* owner, const QString& caption,
-                                        const QString& startFolder) override;
+                                        const QString& startFolder, NewFolders newFolders) override;
     std::optional<QString> openFile(QWidget* owner, const QString& caption,
                                     const QString& startFolder, const QString& filter) override;
     std::optional<QString> saveFile(QWidget* owner, const QString& caption,
