@@ -1,0 +1,91 @@
+#include "platform/QtDialogs.h"
+#include "support/TempFolder.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+// The windows Qt draws for the program (the folder and file pickers and
+// their buttons) speak Japanese, like the rest of the program, through Qt's
+// own translation; the folder picker offers a new folder only where asked.
+namespace {
+
+struct PickerLook {
+    QString lookIn;
+    QString fileType;
+    QStringList buttons;
+    bool newFolderShown = false;
+    bool newFolderEnabled = false;
+};
+
+// Runs `show` and reads the file dialog it opens, then cancels it.
+PickerLook lookOfPicker(const std::function<void()>& show)
+{
+    PickerLook look;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        look.lookIn = dialog->findChild<QLabel*>(QStringLiteral("lookInLabel"))->text();
+        look.fileType = dialog->findChild<QLabel*>(QStringLiteral("fileTypeLabel"))->text();
+        for (QAbstractButton* button : dialog->findChild<QDialogButtonBox*>()->buttons())
+            look.buttons << button->text();
+        auto* create = dialog->findChild<QToolButton*>(QStringLiteral("newFolderButton"));
+        look.newFolderShown = create->isVisible();
+        look.newFolderEnabled = create->isEnabled();
+        dialog->reject();
+    });
+    show();
+    EXPECT_TRUE(seen);
+    return look;
+}
+
+TEST(QtDialogsTest, FolderPickerSpeaksJapaneseAndOffersANewFolderOnlyWhenAsked)
+{
+    TempFolder start;
+    QtDialogs real;
+    const struct {
+        const char* name;
+        Dialogs::NewFolders newFolders;
+        bool offered;
+    } cases[] = {{"refused", Dialogs::NewFolders::Refused, false}, {"offered", Dialogs::NewFolders::Offered, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<QString> chosen = QStringLiteral("not asked");
+        const PickerLook look = lookOfPicker(
+            [&] { chosen = real.chooseFolder(nullptr, QStringLiteral("フォルダの参照"), start.path(), c.newFolders); });
+        EXPECT_EQ(chosen, std::nullopt);
+        EXPECT_EQ(look.lookIn, QStringLiteral("アドレス:"));
+        EXPECT_EQ(look.fileType, QStringLiteral("ファイルの種類:"));
+        EXPECT_EQ(look.buttons, QStringList({QStringLiteral("選択(&C)"), QStringLiteral("キャンセル")}));
+        EXPECT_EQ(look.newFolderShown, c.offered);
+        EXPECT_EQ(look.newFolderEnabled, c.offered);
+    }
+}
+
+TEST(QtDialogsTest, FilePickersSpeakJapanese)
+{
+    TempFolder start;
+    QtDialogs real;
+    const PickerLook open = lookOfPicker([&] {
+        real.openFile(nullptr, QStringLiteral("送り先アプリケーション"), start.path(), QStringLiteral("ｱﾌﾟﾘｹｰｼｮﾝ(*)"));
+    });
+    EXPECT_EQ(open.lookIn, QStringLiteral("アドレス:"));
+    EXPECT_EQ(open.buttons, QStringList({QStringLiteral("開く(&O)"), QStringLiteral("キャンセル")}));
+    const PickerLook save = lookOfPicker([&] {
+        real.saveFile(nullptr, QStringLiteral("名前を付けて保存"), start.path() + QStringLiteral("a.jpg"),
+                      QStringLiteral("JPEG (*.jpg)"));
+    });
+    EXPECT_EQ(save.buttons, QStringList({QStringLiteral("保存(&S)"), QStringLiteral("キャンセル")}));
+}
+
+} // namespace
