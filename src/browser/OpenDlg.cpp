@@ -216,7 +216,10 @@ void TOpnDlg::FormCreate()
 
 void TOpnDlg::chooseFolderInto(QLineEdit* edit, const QString& caption)
 {
-    if (const std::optional<QString> folder = dialogs().chooseFolder(this, caption, edit->text(), Dialogs::NewFolders::Refused))
+    // Only an existing folder can be opened: the picker offers no new one.
+    const std::optional<QString> folder =
+        dialogs().chooseFolder(this, caption, edit->text(), Dialogs::NewFolders::Refused);
+    if (folder)
         edit->setText(*folder);
 }
 
