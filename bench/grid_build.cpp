@@ -72,16 +72,16 @@ int main(int argc, char** argv)
     QApplication::processEvents();
     const long long startKB = peakResidentKB();
 
-    window.CurrentDir = folder;
+    window.folder.CurrentDir = folder;
     QElapsedTimer clock;
     clock.start();
     window.DisplayImage(1);
     const double ms = double(clock.nsecsElapsed()) / 1e6;
 
     long long bitmapBytes = 0;
-    for (const ThumbCell& cell : window.cells)
+    for (const ThumbCell& cell : window.shown)
         bitmapBytes += cell.bitmap.sizeInBytes();
-    const int pictures = window.cells.count();
+    const int pictures = window.shown.count();
     std::printf("pictures=%d ms=%.1f bitmap_bytes=%lld start_kb=%lld peak_kb=%lld boxes=%d\n", pictures, ms,
                 bitmapBytes, startKB, peakResidentKB(), answers.boxes);
     setDialogs(nullptr);

@@ -8,7 +8,7 @@
 //  * "distinct": every name, size and time differs.
 // The files are sparse (ftruncate), so the sizes cost no disk.
 
-#include "browser/FolderListing.h"
+#include "grid/FolderListing.h"
 
 #include <QFile>
 #include <QString>

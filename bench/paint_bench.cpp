@@ -7,9 +7,9 @@
 // the grid.
 
 #include "app/Application.h"
-#include "browser/GridLayout.h"
-#include "browser/PlateTexts.h"
-#include "browser/ThumbnailCells.h"
+#include "grid/GridLayout.h"
+#include "grid/PlateTexts.h"
+#include "grid/ShownPictures.h"
 #include "browser/ThumbnailGrid.h"
 
 #include <QApplication>
@@ -39,7 +39,7 @@ QImage noise(QSize size, std::uint32_t seed)
 }
 
 struct Grid {
-    ThumbnailCells cells;
+    ShownPictures cells;
     ThumbnailGrid view{cells};
     QImage screen{kScreen, QImage::Format_RGB32};
     QRect shown;
@@ -66,7 +66,7 @@ struct Grid {
             cell.bitmap = noise(picture, std::uint32_t(n));
             cells.append(std::move(cell));
         }
-        cells.cell(kCells / 2).selected = true;
+        cells.select(kCells / 2);
         view.resize(view.extentSize());
         const int top = view.height() / 2;
         shown = QRect(QPoint(0, top), kScreen);

@@ -19,7 +19,7 @@
 
 #include "ProcessMemory.h"
 
-#include "browser/GridLayout.h"
+#include "grid/GridLayout.h"
 #include "imaging/JpegErrorManager.h"
 #include "imaging/JpegScale.h"
 #include "imaging/NearestScale.h"

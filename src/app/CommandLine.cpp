@@ -3,19 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-QString withTrailingSlash(const QString& folder)
-{
-    if (folder.endsWith(QLatin1Char('/')))
-        return folder;
-    return folder + QLatin1Char('/');
-}
-
-QString folderPartOf(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? QString() : path.left(slash + 1);
-}
-
 QString existingFullFolder(const QString& path, const QString& workingFolder)
 {
     if (path.isEmpty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FolderPath.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -29,12 +31,7 @@ struct CommandLineRequest {
 // against `workingFolder`.
 CommandLineRequest interpretCommandLine(const QStringList& arguments, const QString& workingFolder);
 
-// Everything up to and including the last "/" of `path`; empty when it has none.
-QString folderPartOf(const QString& path);
-
 // `path` as an absolute, cleaned folder path ending in "/", resolved against
 // `workingFolder`; empty when `path` is empty or no such folder exists.
 QString existingFullFolder(const QString& path, const QString& workingFolder);
 
-// Appends "/" unless the text already ends in one.
-QString withTrailingSlash(const QString& folder);

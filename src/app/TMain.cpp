@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Profile.h"
 #include "platform/Screen.h"
+#include "platform/SettingsTable.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -18,8 +19,6 @@
 
 namespace {
 
-constexpr int kMinImageSize = 32;
-constexpr int kMaxImageSize = 200;
 const QSize kDefaultSize(640, 480);
 
 } // namespace
@@ -53,7 +52,7 @@ void TMain::createControls()
     ScrollBox1->viewport()->setAutoFillBackground(true);
     ScrollBox1->setWidgetResizable(false);
     ScrollBox1->setFocusPolicy(Qt::NoFocus);
-    grid = new ThumbnailGrid(cells);
+    grid = new ThumbnailGrid(shown);
     grid->setFocusPolicy(Qt::NoFocus);
     grid->resize(0, 0);
     ScrollBox1->setWidget(grid);
@@ -66,13 +65,14 @@ void TMain::createControls()
         Image1MouseMove(N);
         menus.PopupMenu1->popup(where);
     });
+    FileListWin.observe(shown);
     connect(&FileListWin, &TFileListWin::pictureChosen, this, &TMain::Image1MouseMove);
     connect(menus.item(QStringLiteral("FileListView")), &QAction::triggered, this, &TMain::FileListViewClick);
     connectSortCommands();
     connectFileCommands();
     connect(menus.item(QStringLiteral("Open1")), &QAction::triggered, this, &TMain::Open1Click);
     connect(menus.item(QStringLiteral("Customize")), &QAction::triggered, this, &TMain::CustomizeClick);
-    connect(menus.item(QStringLiteral("View1")), &QAction::triggered, this, [this] { ShowView(SelectedThumb); });
+    connect(menus.item(QStringLiteral("View1")), &QAction::triggered, this, [this] { ShowView(shown.SelectedThumb()); });
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -104,23 +104,20 @@ void TMain::setStatusText(const QString& text)
 void TMain::FormCreate(const StartupEnvironment& startup)
 {
     setAcceptDrops(true);
-    FrameMargin = 10;
-    ImageSize = 132;
-    CurrentDir.clear();
-    ThumbDir.clear();
-    ThumbPrefix.clear();
-    Busy = false;
+    look = ThumbnailLook();
+    folder = FolderSource();
+    build.Busy = false;
     IniFileName = startup.iniFileName;
 
     ReadIniFile();
     CreateBookMark();
     applyCommandLine(startup);
 
-    if (CurrentDir.isEmpty())
-        CurrentDir = startup.programFolder;
-    CurrentDir = withTrailingSlash(CurrentDir);
-    LastTargetDir = CurrentDir;
-    SelectedThumb = 0;
+    if (folder.CurrentDir.isEmpty())
+        folder.CurrentDir = startup.programFolder;
+    folder.CurrentDir = withTrailingSlash(folder.CurrentDir);
+    folder.LastTargetDir = folder.CurrentDir;
+    shown.clearSelection();
 
     // Tool tips in pale red (red 255, green 208, blue 208).
     QPalette tips = QToolTip::palette();
@@ -138,22 +135,20 @@ void TMain::ReadIniFile()
     const Profile profile = settings();
     const QSize screen = screenSize();
 
-    restorePlacement(*this, profile, QStringLiteral("MainWindow"), kDefaultSize, screen);
+    restorePlacement(*this, profile, QString::fromLatin1(setting::kMainWindowSection), kDefaultSize, screen);
 
-    restorePlacement(FileListWin, profile, QStringLiteral("ListWindow"),
+    restorePlacement(FileListWin, profile, QString::fromLatin1(setting::kListWindowSection),
                      QSize(TFileListWin::kDefaultWidth, TFileListWin::kDefaultHeight), screen);
-    if (profile.readInt(QStringLiteral("ListWindow"), QStringLiteral("Open"), 0) == 1)
+    if (setting::ListWindowOpen.read(profile) == 1)
         FileListWin.show();
 
-    ImageSize = profile.readInt(QStringLiteral("Thumbnail"), QStringLiteral("ImageSize"), 132);
-    FrameMargin = profile.readInt(QStringLiteral("Thumbnail"), QStringLiteral("FrameSize"), 5) * 2;
-    PlateHidden = static_cast<quint16>(profile.readInt(QStringLiteral("Thumbnail"), QStringLiteral("PlateVisible"), 0));
+    look = ThumbnailLook::read(profile);
 
-    const auto type = static_cast<quint16>(profile.readInt(QStringLiteral("Sort"), QStringLiteral("Type"), 0));
-    const auto asc = static_cast<quint16>(profile.readInt(QStringLiteral("Sort"), QStringLiteral("Asc"), 0));
+    const auto type = static_cast<quint16>(setting::SortType.read(profile));
+    const auto asc = static_cast<quint16>(setting::SortAsc.read(profile));
     markSortMenu(type, asc);
 
-    if (profile.readInt(QStringLiteral("DirWindow"), QStringLiteral("Open"), 0) == 1)
+    if (setting::DirWindowOpen.read(profile) == 1)
         openStartupTreeWindow();
 }
 
@@ -173,23 +168,18 @@ void TMain::applyCommandLine(const StartupEnvironment& startup)
 {
     const CommandLineRequest request = interpretCommandLine(startup.arguments, startup.workingFolder);
     if (!request.currentDir.isEmpty())
-        CurrentDir = request.currentDir;
+        folder.CurrentDir = request.currentDir;
     if (!request.thumbDir.isEmpty())
-        ThumbDir = request.thumbDir;
+        folder.ThumbDir = request.thumbDir;
     if (request.thumbPrefix)
-        ThumbPrefix = *request.thumbPrefix;
+        folder.ThumbPrefix = *request.thumbPrefix;
     if (request.sizeText)
         SetImageSize(*request.sizeText, IniFileName);
 }
 
 void TMain::SetImageSize(const QString& sizeText, const QString& iniFile)
 {
-    bool valid = false;
-    const int size = sizeText.toInt(&valid, 10);
-    if (valid)
-        ImageSize = size;
-    ImageSize = std::clamp(ImageSize, kMinImageSize, kMaxImageSize);
-    Profile(iniFile).writeInt(QStringLiteral("Thumbnail"), QStringLiteral("ImageSize"), ImageSize);
+    look.setImageSize(sizeText, Profile(iniFile));
 }
 
 void TMain::CreateBookMark()
@@ -210,11 +200,11 @@ bool TMain::closeTreeWindowNumberOne()
 
 void TMain::closeEvent(QCloseEvent* event)
 {
-    if (Busy) {
+    if (build.Busy) {
         // Closing while a folder opens would pull the window from under the
         // build: stop the build first, then close.
-        BreakRequested = true;
-        SilentBreak = true;
+        build.BreakRequested = true;
+        build.SilentBreak = true;
         closeAfterBuild_ = true;
         event->ignore();
         return;
@@ -227,11 +217,9 @@ void TMain::closeEvent(QCloseEvent* event)
 void TMain::FormCloseQuery()
 {
     const Profile profile = settings();
-    savePlacement(*this, profile, QStringLiteral("MainWindow"));
-    profile.writeString(QStringLiteral("ListWindow"), QStringLiteral("Open"),
-                        FileListWin.isVisible() ? QStringLiteral("1") : QStringLiteral("0"));
-    savePlacement(FileListWin, profile, QStringLiteral("ListWindow"));
-    profile.writeString(QStringLiteral("DirWindow"), QStringLiteral("Open"),
-                        closeTreeWindowNumberOne() ? QStringLiteral("1") : QStringLiteral("0"));
+    savePlacement(*this, profile, QString::fromLatin1(setting::kMainWindowSection));
+    setting::ListWindowOpen.write(profile, FileListWin.isVisible() ? 1 : 0);
+    savePlacement(FileListWin, profile, QString::fromLatin1(setting::kListWindowSection));
+    setting::DirWindowOpen.write(profile, closeTreeWindowNumberOne() ? 1 : 0);
     setAcceptDrops(false);
 }

@@ -1,9 +1,12 @@
 #pragma once
 
-#include "browser/FolderListing.h"
-#include "browser/GridLayout.h"
 #include "browser/MainMenus.h"
-#include "browser/ThumbnailCells.h"
+#include "grid/BuildControl.h"
+#include "grid/FolderListing.h"
+#include "grid/FolderSource.h"
+#include "grid/GridLayout.h"
+#include "grid/ShownPictures.h"
+#include "grid/ThumbnailLook.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -36,21 +39,14 @@ public:
 
     // --- shared state ---
     int ColCount = 0;
-    int SelectedThumb = 0;          // cell number, 0 = none
     int JpegQuality = 0;
     bool JpegProgressive = false;
-    int FrameMargin = 10;           // 2 x [Thumbnail] FrameSize
-    int ImageSize = 132;            // side of the square picture area
-    quint16 PlateHidden = 0;        // 0 plates shown, 1 hidden
     QString IniFileName;
     QString HelpFile;
-    QString CurrentDir;             // always ends in "/"
-    QString ThumbDir;               // prepared thumbnails, ends in "/"; empty = none
-    QString ThumbPrefix;
-    QString LastTargetDir;
-    bool BreakRequested = false;
-    bool SilentBreak = false;
-    bool Busy = false;
+    ThumbnailLook look;        // ImageSize, FrameMargin, PlateHidden
+    FolderSource folder;       // CurrentDir, ThumbDir, ThumbPrefix, LastTargetDir
+    BuildControl build;        // BreakRequested, SilentBreak, Busy
+    ShownPictures shown;       // the cells and SelectedThumb
 
     // --- controls ---
     TFileListWin& FileListWin;
@@ -58,9 +54,6 @@ public:
     QScrollArea* ScrollBox1 = nullptr;
     ThumbnailGrid* grid = nullptr;   // the cells' painted view inside ScrollBox1
     MainMenus menus;
-
-    // The shown pictures: cell N is cells.cell(N).
-    ThumbnailCells cells;
 
     // The settings file as it is now.
     Profile settings() const;

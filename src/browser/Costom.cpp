@@ -1,7 +1,7 @@
 #include "browser/Costom.h"
 
 #include "app/TMain.h"
-#include "browser/CustomizePreview.h"
+#include "grid/CustomizePreview.h"
 #include "browser/ThumbnailGrid.h"
 #include "platform/Profile.h"
 
@@ -310,10 +310,10 @@ void TCustomize::OKButtonClick()
 {
     const int frameSize = SpinFrame->currentValue();
     const int pictureSize = SpinPic->currentValue();
-    const int result = pictureSize == main_.ImageSize ? kCustomizeNo : kCustomizeOk;
-    main_.FrameMargin = 2 * frameSize;
-    main_.ImageSize = pictureSize;
-    main_.PlateHidden = static_cast<quint16>(plateItem() == 1 ? 1 : 0);
+    const int result = pictureSize == main_.look.ImageSize ? kCustomizeNo : kCustomizeOk;
+    main_.look.FrameMargin = 2 * frameSize;
+    main_.look.ImageSize = pictureSize;
+    main_.look.PlateHidden = static_cast<quint16>(plateItem() == 1 ? 1 : 0);
     done(result);
 }
 

@@ -1,11 +1,11 @@
 #include "app/CommandLine.h"
 #include "app/TMain.h"
-#include "browser/PictureFileChoice.h"
-#include "browser/PlateTexts.h"
+#include "grid/PictureFileChoice.h"
+#include "grid/PlateTexts.h"
 #include "browser/TBreakDlg.h"
 #include "browser/TFileListWin.h"
 #include "browser/ThumbnailGrid.h"
-#include "browser/ThumbnailPrefetcher.h"
+#include "grid/ThumbnailPrefetcher.h"
 #include "platform/Dialogs.h"
 #include "platform/FileIcons.h"
 
@@ -28,14 +28,13 @@ namespace {
 class BuildScope {
 public:
     BuildScope(TMain& main, ThumbnailGrid& grid, TFileListWin& fileList)
-        : main_(main), grid_(grid), fileList_(fileList)
+        : busy_(main.build), main_(main), grid_(grid), fileList_(fileList)
     {
     }
     ~BuildScope()
     {
         grid_.resize(grid_.extentSize());
         progress.reset();
-        main_.Busy = false;
         QApplication::restoreOverrideCursor();
         main_.setEnabled(true);
         fileList_.setEnabled(true);
@@ -44,6 +43,7 @@ public:
     std::unique_ptr<TBreakDlg> progress;
 
 private:
+    BuildControl::BusyScope busy_;
     TMain& main_;
     ThumbnailGrid& grid_;
     TFileListWin& fileList_;
@@ -53,37 +53,35 @@ private:
 
 GridMetrics TMain::gridMetrics() const
 {
-    return GridMetrics{ImageSize, FrameMargin, PlateHidden, std::max(1, ColCount)};
+    return GridMetrics{look.ImageSize, look.FrameMargin, look.PlateHidden, std::max(1, ColCount)};
 }
 
 void TMain::DisplayImage(int ReportEmpty)
 {
-    if (Busy)
+    if (build.Busy)
         return;  // one build at a time
 
     bool shownAny = false;
     bool stoppedSilently = false;
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        Busy = true;
         BuildScope scope(*this, *grid, FileListWin);
-        setStatusText(CurrentDir + QStringLiteral("を開いています..."));
+        setStatusText(folder.CurrentDir + QStringLiteral("を開いています..."));
 
-        cells.clear();
-        grid->setLook(FrameMargin / 2, PlateHidden == 0);
+        shown.clear();
+        grid->setLook(look.FrameMargin / 2, look.PlateHidden == 0);
         // The scrollable extent stays as the visible area until the end.
         grid->resize(ScrollBox1->viewport()->size());
         grid->update();
 
-        FileListWin.clearLists(CurrentDir);
+        FileListWin.clearLists(folder.CurrentDir);
         FileListWin.setEnabled(false);
-        SelectedThumb = 0;
         ColCount = CalcCol(width(), gridMetrics());
         setEnabled(false);
 
-        scope.progress = std::make_unique<TBreakDlg>(BreakRequested, this);
+        scope.progress = std::make_unique<TBreakDlg>(build.BreakRequested, this);
         scope.progress->setWindowTitle(QStringLiteral("開いています..."));
-        scope.progress->setFolderText(QStringLiteral(" ") + CurrentDir);
+        scope.progress->setFolderText(QStringLiteral(" ") + folder.CurrentDir);
         scope.progress->show();
 
         ImageList list;
@@ -111,7 +109,7 @@ TMain::BuildEnd TMain::buildCells(const ImageList& list, TBreakDlg& progress, bo
     // are never handed to the workers.  However the loop ends, the workers
     // have stopped before it returns.
     const auto requestFor = [this](const QString& name) {
-        return ThumbnailRequest{name, CurrentDir, ThumbDir, ThumbPrefix, ImageSize};
+        return ThumbnailRequest{name, folder.CurrentDir, folder.ThumbDir, folder.ThumbPrefix, look.ImageSize};
     };
     std::vector<ThumbnailRequest> requests;
     for (const AList& record : list) {
@@ -124,7 +122,7 @@ TMain::BuildEnd TMain::buildCells(const ImageList& list, TBreakDlg& progress, bo
     int taken = 0;
     for (const AList& record : list) {
         if (!isPictureFileName(record.Name)) {
-            FileListWin.addOtherFile(record.Name, associatedIcon(CurrentDir + record.Name));
+            FileListWin.addOtherFile(record.Name, associatedIcon(folder.CurrentDir + record.Name));
             continue;
         }
         ThumbnailPicture picture = loader.take(taken++);
@@ -138,14 +136,14 @@ TMain::BuildEnd TMain::buildCells(const ImageList& list, TBreakDlg& progress, bo
         if (picture.status == LoadStatus::NotDecodable) {
             // The progress dialog stays on top: boxes shown meanwhile belong to it.
             reportNotDecodable(&progress, record.Name);
-            FileListWin.addOtherFile(record.Name, associatedIcon(CurrentDir + record.Name));
+            FileListWin.addOtherFile(record.Name, associatedIcon(folder.CurrentDir + record.Name));
             continue;
         }
         progress.setFileText(record.Name);
         QApplication::processEvents();
-        if (BreakRequested) {
-            if (SilentBreak) {
-                SilentBreak = false;
+        if (build.BreakRequested) {
+            if (build.SilentBreak) {
+                build.SilentBreak = false;
                 return BuildEnd::StoppedSilently;
             }
             dialogs().info(&progress, QStringLiteral("処理は中断されました"));
@@ -160,7 +158,7 @@ TMain::BuildEnd TMain::buildCells(const ImageList& list, TBreakDlg& progress, bo
 
 void TMain::addCell(const AList& record, QSize fullSize, QImage reduced, const QString& pixelSize)
 {
-    const int N = cells.count() + 1;
+    const int N = shown.count() + 1;
     const CellPlacement place = placeCell(N, fullSize, gridMetrics());
     ThumbCell cell;
     cell.frame = place.frame;
@@ -173,9 +171,8 @@ void TMain::addCell(const AList& record, QSize fullSize, QImage reduced, const Q
     // The cell keeps only its reduced picture, made for this picture area.
     Q_ASSERT(reduced.isNull() || reduced.size() == cell.picture.size());
     cell.bitmap = std::move(reduced);
-    cells.append(std::move(cell));
+    shown.append(std::move(cell));
     grid->repaintCell(N);
-    FileListWin.addShownFile(record.Name);
 }
 
 void TMain::finishBuild(bool shownAny, int ReportEmpty)
@@ -183,14 +180,14 @@ void TMain::finishBuild(bool shownAny, int ReportEmpty)
     if (shownAny) {
         Image1MouseMove(1);
         setPictureCommandsAvailable(true);
-        setWindowTitle(applicationTitle() + QStringLiteral(" - [") + CurrentDir + QStringLiteral("]"));
+        setWindowTitle(applicationTitle() + QStringLiteral(" - [") + folder.CurrentDir + QStringLiteral("]"));
         setStatusText(QStringLiteral("Enter押下か右ｸﾘｯｸで各画像に対応するﾒﾆｭｰが出ます"));
         return;
     }
     if (ReportEmpty == 1) {
         Dialogs::Message box;
         box.caption = QStringLiteral("開けません");
-        box.text = CurrentDir + QStringLiteral("に表示対象がありません");
+        box.text = folder.CurrentDir + QStringLiteral("に表示対象がありません");
         dialogs().message(box);
     } else {
         setPictureCommandsAvailable(false);
@@ -213,12 +210,12 @@ void TMain::FilesDropped(const QStringList& paths)
         return;
     const QFileInfo item(paths.front());
     if (item.isDir())
-        CurrentDir = withTrailingSlash(item.absoluteFilePath());
+        folder.CurrentDir = withTrailingSlash(item.absoluteFilePath());
     else
-        CurrentDir = withTrailingSlash(item.absolutePath());
-    ThumbDir.clear();
-    ThumbPrefix.clear();
-    SelectedThumb = 0;
+        folder.CurrentDir = withTrailingSlash(item.absolutePath());
+    folder.ThumbDir.clear();
+    folder.ThumbPrefix.clear();
+    shown.clearSelection();
     DisplayImage(1);
 }
 

@@ -30,9 +30,9 @@ void TMain::keyPressEvent(QKeyEvent* event)
 
 void TMain::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
-    const bool selected = SelectedThumb >= 1 && SelectedThumb <= cells.count();
-    const int N = SelectedThumb;
-    const int count = FileListWin.FileList->count();
+    const int N = shown.SelectedThumb();
+    const bool selected = N >= 1;
+    const int count = shown.count();
     const bool ctrlAlone = alone(modifiers, Qt::ControlModifier);
 
     switch (key) {
@@ -82,7 +82,7 @@ void TMain::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 // frame's place in the visible area and to the window's place, 20 lower.
 QPoint TMain::keyboardPopupPoint() const
 {
-    const ThumbCell& cell = cells.cell(SelectedThumb);
+    const ThumbCell& cell = shown.cell(shown.SelectedThumb());
     const QPoint scrolled(ScrollBox1->horizontalScrollBar()->value(), ScrollBox1->verticalScrollBar()->value());
     const QPoint frame = cell.frame.topLeft() - scrolled;
     return QPoint(cell.picture.width() + frame.x() + x(), cell.picture.height() + frame.y() + y() + 20);
@@ -99,12 +99,12 @@ void TMain::scrollPage(Qt::Orientation orientation, bool forward)
 // tree window or another program such as a file manager.
 void TMain::Image1MouseDown(int /*N*/)
 {
-    const QListWidgetItem* item = FileListWin.FileList->currentItem();
-    if (!item)
+    const QString name = shown.selectedName();
+    if (name.isEmpty())
         return;
     auto* drag = new QDrag(this);
     auto* data = new QMimeData;
-    data->setUrls({QUrl::fromLocalFile(CurrentDir + item->text())});
+    data->setUrls({QUrl::fromLocalFile(folder.pathOf(name))});
     drag->setMimeData(data);
     drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
 }

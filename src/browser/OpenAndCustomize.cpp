@@ -30,7 +30,7 @@ void TMain::CustomizeClick()
 void TMain::CustomizeSet()
 {
     const Profile profile = settings();
-    profile.writeInt(QStringLiteral("Thumbnail"), QStringLiteral("ImageSize"), ImageSize);
-    profile.writeInt(QStringLiteral("Thumbnail"), QStringLiteral("FrameSize"), FrameMargin / 2);
-    profile.writeInt(QStringLiteral("Thumbnail"), QStringLiteral("PlateVisible"), PlateHidden);
+    profile.writeInt(QStringLiteral("Thumbnail"), QStringLiteral("ImageSize"), look.ImageSize);
+    profile.writeInt(QStringLiteral("Thumbnail"), QStringLiteral("FrameSize"), look.FrameMargin / 2);
+    profile.writeInt(QStringLiteral("Thumbnail"), QStringLiteral("PlateVisible"), look.PlateHidden);
 }

@@ -4,6 +4,7 @@
 #include "browser/Costom.h"
 #include "controls/TypingLimit.h"
 #include "platform/Dialogs.h"
+#include "platform/FolderPath.h"
 #include "platform/Screen.h"
 
 #include <QFileInfo>
@@ -101,10 +102,6 @@ bool isExistingFolder(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
-QString withSlash(const QString& folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
 
 void tellUser(const QString& text)
 {
@@ -203,15 +200,15 @@ void TOpnDlg::createControls()
 
 void TOpnDlg::FormCreate()
 {
-    DirTo->setText(main_.CurrentDir);
-    SubDir->setText(main_.ThumbDir);
+    DirTo->setText(main_.folder.CurrentDir);
+    SubDir->setText(main_.folder.ThumbDir);
     // A longer prefix from the command line, a bookmark or the settings file
     // is kept whole; ten characters is what the user can type.
-    setTextWithTypingLimit(*PreFix, main_.ThumbPrefix, kPrefixTypingLimit);
+    setTextWithTypingLimit(*PreFix, main_.folder.ThumbPrefix, kPrefixTypingLimit);
     Customized = false;
-    SavedImageSize = main_.ImageSize;
-    SavedFrameMargin = main_.FrameMargin;
-    SavedPlateHidden = main_.PlateHidden;
+    SavedImageSize = main_.look.ImageSize;
+    SavedFrameMargin = main_.look.FrameMargin;
+    SavedPlateHidden = main_.look.PlateHidden;
 }
 
 void TOpnDlg::chooseFolderInto(QLineEdit* edit, const QString& caption)
@@ -262,16 +259,16 @@ void TOpnDlg::OKBtnClick()
     }
 
     if (!SubDir->text().isEmpty()) {
-        SubDir->setText(withSlash(SubDir->text()));
-        main_.ThumbDir = SubDir->text();
-        main_.ThumbPrefix = PreFix->text();
+        SubDir->setText(withTrailingSlash(SubDir->text()));
+        main_.folder.ThumbDir = SubDir->text();
+        main_.folder.ThumbPrefix = PreFix->text();
     } else {
         // The prefix stays: it comes back into use with the next folder of
         // prepared thumbnails.
-        main_.ThumbDir.clear();
+        main_.folder.ThumbDir.clear();
     }
-    DirTo->setText(withSlash(DirTo->text()));
-    main_.CurrentDir = DirTo->text();
+    DirTo->setText(withTrailingSlash(DirTo->text()));
+    main_.folder.CurrentDir = DirTo->text();
 
     if (Customized)
         main_.CustomizeSet();
@@ -281,9 +278,9 @@ void TOpnDlg::OKBtnClick()
 void TOpnDlg::done(int result)
 {
     if (result != QDialog::Accepted) {
-        main_.ImageSize = SavedImageSize;
-        main_.FrameMargin = SavedFrameMargin;
-        main_.PlateHidden = SavedPlateHidden;
+        main_.look.ImageSize = SavedImageSize;
+        main_.look.FrameMargin = SavedFrameMargin;
+        main_.look.PlateHidden = SavedPlateHidden;
     }
     QDialog::done(result);
 }

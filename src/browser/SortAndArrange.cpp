@@ -1,5 +1,5 @@
 #include "app/TMain.h"
-#include "browser/ExchangeSort.h"
+#include "grid/ExchangeSort.h"
 #include "browser/TFileListWin.h"
 #include "browser/ThumbnailGrid.h"
 #include "platform/Profile.h"
@@ -46,7 +46,7 @@ void TMain::SortBy(int SortKind, bool Ascending)
         return;
     menus.item(QString::fromLatin1(kinds[SortKind - 1]))->setChecked(true);
 
-    const int count = cells.count();
+    const int count = shown.count();
     if (count <= 1)
         return;
 
@@ -55,7 +55,7 @@ void TMain::SortBy(int SortKind, bool Ascending)
     std::vector<QCollatorSortKey> keys;
     keys.reserve(count);
     for (int n = 1; n <= count; ++n) {
-        const ThumbCell& cell = cells.cell(n);
+        const ThumbCell& cell = shown.cell(n);
         const QString text = SortKind == 1 ? cell.LabelName
                            : SortKind == 2 ? comparableSize(cell.LabelSize)
                                            : cell.LabelTime;
@@ -68,17 +68,8 @@ void TMain::SortBy(int SortKind, bool Ascending)
         for (int& r : rank)
             r = rankCount - 1 - r;
 
-    const std::vector<int> order = exchangeSortOrder(rank, rankCount);
-    const int selectedIndex = SelectedThumb - 1;
-    cells.reorder(order);
-    QStringList names;
-    for (int n = 1; n <= count; ++n)
-        names << cells.cell(n).LabelName;
-    FileListWin.replaceShownFiles(names);
-    for (int n = 1; n <= count; ++n) {
-        if (order[n - 1] == selectedIndex)
-            SelectedThumb = n;
-    }
+    // The selected picture stays selected under its new number.
+    shown.reorder(exchangeSortOrder(rank, rankCount));
     RePlaceClick();
 }
 
@@ -110,8 +101,8 @@ void TMain::RePlaceClick()
     ScrollBox1->horizontalScrollBar()->setValue(0);
     ColCount = CalcCol(width(), gridMetrics());
     const GridMetrics metrics = gridMetrics();
-    for (int n = 1; n <= cells.count(); ++n) {
-        ThumbCell& cell = cells.cell(n);
+    for (int n = 1; n <= shown.count(); ++n) {
+        ThumbCell& cell = shown.cell(n);
         // The size the build fitted the picture to, not its bitmap's: a
         // picture fitted to a side of 0 pixels has an empty bitmap.
         const CellPlacement place = placeShownPicture(n, cell.picture.size(), metrics);
@@ -119,11 +110,9 @@ void TMain::RePlaceClick()
         cell.picture = place.picture.translated(place.frame.topLeft());
         cell.plate = place.plate;
     }
-    grid->setLook(FrameMargin / 2, PlateHidden == 0);
+    grid->setLook(look.FrameMargin / 2, look.PlateHidden == 0);
     grid->resize(grid->extentSize());
     grid->update();
-    if (SelectedThumb >= 1 && SelectedThumb <= cells.count()) {
-        FileListWin.markShownFile(SelectedThumb);
-        scrollIntoView(SelectedThumb);
-    }
+    if (shown.SelectedThumb() >= 1)
+        scrollIntoView(shown.SelectedThumb());
 }

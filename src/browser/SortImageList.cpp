@@ -3,7 +3,7 @@
 
 void TMain::SortImageList(ImageList& List) const
 {
-    List = listFolder(CurrentDir);
+    List = listFolder(folder.CurrentDir);
     const Profile profile = settings();
     // Only the low 16 bits of the stored numbers count.
     const auto type = static_cast<quint16>(profile.readInt(QStringLiteral("Sort"), QStringLiteral("Type"), 0));

@@ -1,5 +1,7 @@
 #include "browser/TFileListWin.h"
 
+#include "grid/ShownPictures.h"
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -129,22 +131,39 @@ void TFileListWin::clearLists(const QString& folder)
 {
     FileList->setFolder(folder);
     ListBox1->setFolder(folder);
-    const QSignalBlocker quiet(FileList);
-    FileList->clear();
     ListBox1->clear();
 }
 
-void TFileListWin::addShownFile(const QString& name)
+void TFileListWin::observe(const ShownPictures& shown)
 {
-    const QSignalBlocker quiet(FileList);
-    FileList->addItem(name);
+    connect(&shown, &ShownPictures::cleared, this, [this] {
+        const QSignalBlocker quiet(FileList);
+        FileList->clear();
+    });
+    connect(&shown, &ShownPictures::appended, this, [this, &shown](int N) {
+        const QSignalBlocker quiet(FileList);
+        FileList->addItem(shown.name(N));
+    });
+    connect(&shown, &ShownPictures::removed, this, [this](int N) {
+        const QSignalBlocker quiet(FileList);
+        delete FileList->takeItem(N - 1);
+    });
+    connect(&shown, &ShownPictures::renamed, this, [this, &shown](int N) {
+        const QSignalBlocker quiet(FileList);
+        FileList->item(N - 1)->setText(shown.name(N));
+    });
+    connect(&shown, &ShownPictures::reordered, this, [this, &shown] { showNames(shown); });
+    connect(&shown, &ShownPictures::selectionChanged, this, [this](int, int current) { markShownFile(current); });
+    showNames(shown);
 }
 
-void TFileListWin::replaceShownFiles(const QStringList& names)
+void TFileListWin::showNames(const ShownPictures& shown)
 {
     const QSignalBlocker quiet(FileList);
-    for (int row = 0; row < names.size() && row < FileList->count(); ++row)
-        FileList->item(row)->setText(names[row]);
+    FileList->clear();
+    for (int n = 1; n <= shown.count(); ++n)
+        FileList->addItem(shown.name(n));
+    markShownFile(shown.SelectedThumb());
 }
 
 void TFileListWin::addOtherFile(const QString& name, const QIcon& icon)
@@ -156,12 +175,6 @@ void TFileListWin::markShownFile(int N)
 {
     const QSignalBlocker quiet(FileList);
     FileList->setCurrentRow(N - 1);
-}
-
-void TFileListWin::removeShownFile(int N)
-{
-    const QSignalBlocker quiet(FileList);
-    delete FileList->takeItem(N - 1);
 }
 
 bool TFileListWin::eventFilter(QObject* watched, QEvent* event)

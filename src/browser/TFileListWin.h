@@ -6,6 +6,7 @@
 
 class QHeaderView;
 class QStandardItemModel;
+class ShownPictures;
 
 // A list of file names of one folder; dragging items out of it drags the
 // files themselves.
@@ -38,17 +39,14 @@ public:
     FolderFileList* FileList = nullptr;
     FolderFileList* ListBox1 = nullptr;
 
-    // Empties both lists for the files of `folder`.
+    // The left list shows the names of `shown` in cell order and marks the
+    // selected one, following every change (a mark made this way is not
+    // reported back as a choice).
+    void observe(const ShownPictures& shown);
+
+    // Empties the right list for the files of `folder`.
     void clearLists(const QString& folder = QString());
-    void addShownFile(const QString& name);
-    // The left list in a new order (after a re-sort), keeping its marked line
-    // unreported.
-    void replaceShownFiles(const QStringList& names);
     void addOtherFile(const QString& name, const QIcon& icon);
-    // Marks the line of cell N without reporting it back as a choice.
-    void markShownFile(int N);
-    // Removes the line of cell N (the cell was deleted).
-    void removeShownFile(int N);
 
 Q_SIGNALS:
     // The user picked line N-1 of the left list.
@@ -70,6 +68,8 @@ private:
     void HeaderControl1SectionResize();
     void FileListClick();
     void ListBox1DblClick();
+    void showNames(const ShownPictures& shown);
+    void markShownFile(int N);
 
     QStandardItemModel* headerModel_ = nullptr;
 };

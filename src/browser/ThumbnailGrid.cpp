@@ -1,7 +1,7 @@
 #include "browser/ThumbnailGrid.h"
 
-#include "browser/GridLayout.h"
-#include "browser/ThumbnailCells.h"
+#include "grid/GridLayout.h"
+#include "grid/ShownPictures.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -38,14 +38,22 @@ void drawBevel(QPainter& painter, const QRect& rect, bool raised, int width, con
     }
 }
 
-ThumbnailGrid::ThumbnailGrid(const ThumbnailCells& cells, QWidget* parent)
+ThumbnailGrid::ThumbnailGrid(const ShownPictures& shown, QWidget* parent)
     : QWidget(parent)
-    , cells_(cells)
+    , shown_(shown)
+    , cells_(shown.cells())
 {
     setObjectName(QStringLiteral("ThumbnailGrid"));
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setBackgroundRole(QPalette::Button);
+    // A selected frame looks raised: both frames change when the selection moves.
+    connect(&shown, &ShownPictures::selectionChanged, this, [this](int previous, int current) {
+        for (const int N : {previous, current}) {
+            if (N >= 1 && N <= cells_.count())
+                repaintCell(N);
+        }
+    });
 }
 
 void ThumbnailGrid::setLook(int bevelWidth, bool platesShown)
@@ -89,12 +97,13 @@ void ThumbnailGrid::paintCell(QPainter& painter, const ThumbCell& cell, const QP
     // The frame: raised outside, lowered inside; a selected frame is one
     // raised bevel.  Its face shows only where neither the bevels nor the
     // picture cover it.
-    const int bevels = cell.selected ? bevelWidth_ : 2 * bevelWidth_;
+    const bool selected = cell.number == shown_.SelectedThumb();
+    const int bevels = selected ? bevelWidth_ : 2 * bevelWidth_;
     const int margin = cell.picture.left() - cell.frame.left();
     if (bevels < margin || cell.bitmap.size() != cell.picture.size())
         painter.fillRect(cell.frame.adjusted(bevels, bevels, -bevels, -bevels), colours.color(QPalette::Dark));
     drawBevel(painter, cell.frame, true, bevelWidth_, colours);
-    if (!cell.selected)
+    if (!selected)
         drawBevel(painter, cell.frame.adjusted(bevelWidth_, bevelWidth_, -bevelWidth_, -bevelWidth_), false,
                   bevelWidth_, colours);
     drawPicture(painter, cell.picture.topLeft(), cell.bitmap);

@@ -5,6 +5,7 @@
 
 class QFontMetrics;
 
+class ShownPictures;
 class ThumbnailCells;
 struct ThumbCell;
 
@@ -14,7 +15,8 @@ struct ThumbCell;
 class ThumbnailGrid : public QWidget {
     Q_OBJECT
 public:
-    ThumbnailGrid(const ThumbnailCells& cells, QWidget* parent = nullptr);
+    // Shows the cells of `shown` and which one is selected.
+    ThumbnailGrid(const ShownPictures& shown, QWidget* parent = nullptr);
 
     // The width of each frame bevel, and whether plates are shown.
     void setLook(int bevelWidth, bool platesShown);
@@ -51,6 +53,7 @@ private:
     void drawPicture(QPainter& painter, QPoint at, const QImage& bitmap) const;
     int pictureAt(QPoint position) const;
 
+    const ShownPictures& shown_;
     const ThumbnailCells& cells_;
     int pressedCell_ = 0;
     QPoint pressedAt_;

@@ -1,9 +1,10 @@
 #include "app/TMain.h"
-#include "browser/PictureFileChoice.h"
+#include "grid/PictureFileChoice.h"
 #include "browser/TFileListWin.h"
 #include "browser/ThumbnailGrid.h"
 #include "platform/Dialogs.h"
 #include "platform/FileOps.h"
+#include "platform/FolderPath.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -26,15 +27,13 @@ bool ask(QWidget* owner, const QString& caption, const QString& text, Dialogs::I
 
 QString TMain::selectedName() const
 {
-    if (SelectedThumb < 1 || SelectedThumb > FileListWin.FileList->count())
-        return {};
-    return FileListWin.FileList->item(SelectedThumb - 1)->text();
+    return shown.selectedName();
 }
 
 bool TMain::FileOperation(const QString& Source, const QString& Target, int Operation)
 {
     const QString name = QFileInfo(Source).fileName();
-    const QString folder = Target.endsWith(QLatin1Char('/')) ? Target : Target + QLatin1Char('/');
+    const QString targetFolder = withTrailingSlash(Target);
     QString error;
     switch (Operation) {
     case 3: {
@@ -52,11 +51,11 @@ bool TMain::FileOperation(const QString& Source, const QString& Target, int Oper
         return true;
     }
     case 0:
-        if (copyIntoFolder(Source, folder, &error).isEmpty())
+        if (copyIntoFolder(Source, targetFolder, &error).isEmpty())
             dialogs().errorBox(this, QStringLiteral("'%1' をコピーできません (%2)").arg(name, error));
         return true;
     case 1:
-        if (moveIntoFolder(Source, folder, &error).isEmpty())
+        if (moveIntoFolder(Source, targetFolder, &error).isEmpty())
             dialogs().errorBox(this, QStringLiteral("'%1' を移動できません (%2)").arg(name, error));
         return true;
     default:
@@ -69,7 +68,7 @@ void TMain::Rename1Click()
     const QString name = selectedName();
     if (name.isEmpty())
         return;
-    const int N = SelectedThumb;
+    const int N = shown.SelectedThumb();
     const QString extension = extensionOf(name);
     const QString base = name.left(name.size() - extension.size());
     const std::optional<QString> typed = dialogs().input(this, QStringLiteral("名前の変更"),
@@ -81,13 +80,12 @@ void TMain::Rename1Click()
         return;
     // A "/" would move the file into another folder.
     const bool renamed = !newName.contains(QLatin1Char('/'))
-        && renameWithoutReplacing(CurrentDir + name, CurrentDir + newName);
+        && renameWithoutReplacing(folder.CurrentDir + name, folder.CurrentDir + newName);
     if (!renamed) {
         dialogs().info(this, QStringLiteral("名前の変更はできませんでした。"));
         return;
     }
-    FileListWin.FileList->item(N - 1)->setText(newName);
-    cells.cell(N).LabelName = newName;
+    shown.rename(N, newName);
     grid->repaintCell(N);
     if (menus.item(QStringLiteral("SortByName1"))->isChecked())
         SortBy(1, menus.item(QStringLiteral("Asc1"))->isChecked());
@@ -98,20 +96,18 @@ void TMain::Delete1Click()
     const QString name = selectedName();
     if (name.isEmpty())
         return;
-    const int N = SelectedThumb;
-    if (!FileOperation(CurrentDir + name, QString(), 3))
+    const int N = shown.SelectedThumb();
+    if (!FileOperation(folder.CurrentDir + name, QString(), 3))
         return;
     // The delete failed (and was reported): the file keeps its cell.
-    const QFileInfo left(CurrentDir + name);
+    const QFileInfo left(folder.CurrentDir + name);
     if (left.exists() || left.isSymLink())
         return;
 
-    cells.remove(N);
-    FileListWin.removeShownFile(N);
-    const int count = cells.count();
-    SelectedThumb = count < N ? count : N;
+    shown.remove(N);
+    const int count = shown.count();
     if (count > 0) {
-        Image1MouseMove(SelectedThumb);
+        Image1MouseMove(count < N ? count : N);
         RePlaceClick();
         return;
     }
@@ -127,18 +123,18 @@ void TMain::SendToFolderClick()
     const QString name = selectedName();
     if (name.isEmpty())
         return;
-    const std::optional<QString> folder =
-        dialogs().chooseFolder(this, QStringLiteral("フォルダの参照"), LastTargetDir, Dialogs::NewFolders::Offered);
-    if (!folder)
+    const std::optional<QString> chosen =
+        dialogs().chooseFolder(this, QStringLiteral("フォルダの参照"), folder.LastTargetDir, Dialogs::NewFolders::Offered);
+    if (!chosen)
         return;
-    const QString target = (folder->endsWith(QLatin1Char('/')) ? *folder : *folder + QLatin1Char('/')) + name;
+    const QString target = withTrailingSlash(*chosen) + name;
     if (QFileInfo::exists(target)
         && !ask(this, applicationTitle(), target + QStringLiteral("は既に存在します。\n上書きしますか。"),
                 Dialogs::Icon::None))
         return;
     // As the copy is silent, so is its failure (copying a file onto itself is
     // refused and leaves it as it is).
-    copyReplacing(CurrentDir + name, target);
+    copyReplacing(folder.CurrentDir + name, target);
 }
 
 void TMain::SendToExeClick()
@@ -147,11 +143,11 @@ void TMain::SendToExeClick()
     if (name.isEmpty())
         return;
     const QString programs = QStringLiteral("/usr/bin");
-    const QString start = QFileInfo(programs).isDir() ? programs : LastTargetDir;
+    const QString start = QFileInfo(programs).isDir() ? programs : folder.LastTargetDir;
     const std::optional<QString> program = dialogs().openFile(this, QStringLiteral("送り先アプリケーション"), start,
                                                               QStringLiteral("ｱﾌﾟﾘｹｰｼｮﾝ(*)"));
     if (!program)
         return;
     const QFileInfo chosen(*program);
-    ExecuteFile(chosen.absoluteFilePath(), {CurrentDir + name}, chosen.absolutePath());
+    ExecuteFile(chosen.absoluteFilePath(), {folder.CurrentDir + name}, chosen.absolutePath());
 }

@@ -1,5 +1,5 @@
 #include "app/TMain.h"
-#include "browser/PictureFileChoice.h"
+#include "grid/PictureFileChoice.h"
 #include "browser/TFileListWin.h"
 #include "filecmd/FileInfo.h"
 #include "imaging/Picture.h"
@@ -19,12 +19,12 @@ void TMain::ExecLinkClick()
 {
     const QString name = selectedName();
     if (!name.isEmpty())
-        ExecuteFile(name, {name}, CurrentDir);
+        ExecuteFile(name, {name}, folder.CurrentDir);
 }
 
 void TMain::Explore1Click()
 {
-    ExecuteFile(CurrentDir, {}, CurrentDir);
+    ExecuteFile(folder.CurrentDir, {}, folder.CurrentDir);
 }
 
 void TMain::OriginalToClipClick()
@@ -34,7 +34,7 @@ void TMain::OriginalToClipClick()
         return;
     Picture picture;
     try {
-        if (picture.load(CurrentDir + name) == LoadStatus::NotDecodable) {
+        if (picture.load(folder.CurrentDir + name) == LoadStatus::NotDecodable) {
             reportNotDecodable(this, name);
             return;
         }
@@ -47,23 +47,23 @@ void TMain::OriginalToClipClick()
 
 void TMain::ImageToClipClick()
 {
-    if (SelectedThumb >= 1 && SelectedThumb <= cells.count())
-        QGuiApplication::clipboard()->setImage(cells.cell(SelectedThumb).bitmap);
+    if (shown.SelectedThumb() >= 1)
+        QGuiApplication::clipboard()->setImage(shown.cell(shown.SelectedThumb()).bitmap);
 }
 
 void TMain::NameToClipClick()
 {
     const QString name = selectedName();
     if (!name.isEmpty())
-        QGuiApplication::clipboard()->setText(CurrentDir + name);
+        QGuiApplication::clipboard()->setText(folder.CurrentDir + name);
 }
 
 void TMain::PopParentClick()
 {
     const QString name = selectedName();
-    if (name.isEmpty() || SelectedThumb > cells.count())
+    if (name.isEmpty())
         return;
-    const ThumbCell& cell = cells.cell(SelectedThumb);
+    const ThumbCell& cell = shown.cell(shown.SelectedThumb());
     TInfoForm form(fileInfoText(name, cell.Labeldpi, cell.LabelSize, cell.LabelTime), this);
     dialogs().exec(form);
 }
@@ -86,8 +86,8 @@ void TMain::connectFileCommands()
         connect(menus.item(QString::fromLatin1(item)), &QAction::triggered, this, handler);
 
     connect(&FileListWin, &TFileListWin::otherFileOpened, this,
-            [this](const QString& name) { ExecuteFile(name, {name}, CurrentDir); });
+            [this](const QString& name) { ExecuteFile(name, {name}, folder.CurrentDir); });
     connect(&FileListWin, &TFileListWin::shownFileDeleteRequested, this, &TMain::Delete1Click);
     connect(&FileListWin, &TFileListWin::otherFileDeleteRequested, this,
-            [this](const QString& name) { FileOperation(CurrentDir + name, QString(), 3); });
+            [this](const QString& name) { FileOperation(folder.CurrentDir + name, QString(), 3); });
 }

@@ -1,5 +1,7 @@
 #include "platform/QtDialogs.h"
 
+#include "platform/FolderPath.h"
+
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
@@ -59,13 +61,6 @@ std::optional<QString> chosenFile(QFileDialog& dialog)
     if (file.isEmpty())
         return std::nullopt;
     return file;
-}
-
-QString withTrailingSlash(QString folder)
-{
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/SettingsLocation.h"
 
+#include "platform/FolderPath.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -8,10 +10,6 @@
 
 namespace {
 
-QString withSlash(const QString& folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
 
 bool isUnder(const QString& path, const QString& root)
 {
@@ -37,7 +35,7 @@ bool isPortableFolder(const QString& folder)
 {
     if (folder.isEmpty() || isSystemFolder(folder))
         return false;
-    return QFileInfo::exists(withSlash(folder) + QStringLiteral("Pixvoran.ini"))
+    return QFileInfo::exists(withTrailingSlash(folder) + QStringLiteral("Pixvoran.ini"))
         || QFileInfo(folder).isWritable();
 }
 
@@ -46,13 +44,13 @@ bool isPortableFolder(const QString& folder)
 QString settingsFolderFor(const SettingsLocationInputs& inputs)
 {
     if (!inputs.configDirVariable.isEmpty())
-        return withSlash(inputs.configDirVariable);
+        return withTrailingSlash(inputs.configDirVariable);
     if (isPortableFolder(inputs.programFolder))
-        return withSlash(inputs.programFolder);
+        return withTrailingSlash(inputs.programFolder);
     const QString configHome = inputs.xdgConfigHome.isEmpty()
         ? QDir::homePath() + QStringLiteral("/.config")
         : inputs.xdgConfigHome;
-    return withSlash(configHome) + QStringLiteral("zelvora/");
+    return withTrailingSlash(configHome) + QStringLiteral("zelvora/");
 }
 
 QString settingsFolder()

@@ -1,7 +1,7 @@
 #include "viewer/View.h"
 
 #include "app/TMain.h"
-#include "browser/PlateTexts.h"
+#include "grid/PlateTexts.h"
 #include "browser/TFileListWin.h"
 #include "browser/ThumbnailGrid.h"
 #include "imaging/NearestScale.h"
@@ -301,11 +301,11 @@ void TViewer::writePixelSize(int cell)
 {
     // The plate belongs to the main window's folder: a viewer whose folder the
     // main window has left leaves the plates of the new folder alone.
-    if (!main_ || main_->CurrentDir != ViewDir || Image1->picture().isEmpty())
+    if (!main_ || main_->folder.CurrentDir != ViewDir || Image1->picture().isEmpty())
         return;
-    if (cell < 1 || cell > main_->cells.count())
+    if (cell < 1 || cell > main_->shown.count())
         return;
-    main_->cells.cell(cell).Labeldpi = pixelSizeText(Image1->picture().size());
+    main_->shown.cell(cell).Labeldpi = pixelSizeText(Image1->picture().size());
     main_->grid->repaintCell(cell);
 }
 
@@ -582,10 +582,8 @@ void TViewer::Image1DblClick()
 {
     if (!main_)
         return;
-    TFileListWin& files = main_->FileListWin;
     const int N = pictureNumber();
-    if (N < 1 || N > files.FileList->count())
+    if (N < 1 || N > main_->shown.count())
         return;   // the main window no longer shows that many pictures
-    files.markShownFile(N);
-    Q_EMIT files.pictureChosen(N);
+    main_->Image1MouseMove(N);
 }

@@ -15,18 +15,17 @@
 
 void TMain::ShowView(int N)
 {
-    QListWidget* shown = FileListWin.FileList;
-    if (N < 1 || N > shown->count())
+    if (N < 1 || N > shown.count())
         return;   // no picture of that number (nothing selected)
 
     auto* viewer = new TViewer(this);   // hidden until all is set
-    const QString name = shown->item(N - 1)->text();
+    const QString name = shown.name(N);
     viewer->setWindowTitle(name);
-    viewer->ViewDir = CurrentDir;
+    viewer->ViewDir = folder.CurrentDir;
     viewer->Image1->Tag = N;
     if (N == 1)
         viewer->PrevImage->setEnabled(false);
-    if (N == shown->count())
+    if (N == shown.count())
         viewer->NextImage->setEnabled(false);
 
     // The window opens whatever happens while loading; a picture that cannot
@@ -34,7 +33,7 @@ void TMain::ShowView(int N)
     // window is up.
     std::optional<QString> failure;
     try {
-        viewer->LoadPicture(CurrentDir + name);
+        viewer->LoadPicture(folder.CurrentDir + name);
         viewer->writePixelSize(N);
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());

@@ -49,14 +49,14 @@ TEST_F(StartupTest, FirstStartWithoutSettingsFile)
 {
     TMain& window = start();
     EXPECT_EQ(window.size(), QSize(640, 480));
-    EXPECT_EQ(window.ImageSize, 132);
-    EXPECT_EQ(window.FrameMargin, 10);
-    EXPECT_EQ(window.PlateHidden, 0);
-    EXPECT_EQ(window.CurrentDir, programFolder.path());
-    EXPECT_EQ(window.LastTargetDir, programFolder.path());
-    EXPECT_TRUE(window.ThumbDir.isEmpty());
-    EXPECT_EQ(window.SelectedThumb, 0);
-    EXPECT_FALSE(window.Busy);
+    EXPECT_EQ(window.look.ImageSize, 132);
+    EXPECT_EQ(window.look.FrameMargin, 10);
+    EXPECT_EQ(window.look.PlateHidden, 0);
+    EXPECT_EQ(window.folder.CurrentDir, programFolder.path());
+    EXPECT_EQ(window.folder.LastTargetDir, programFolder.path());
+    EXPECT_TRUE(window.folder.ThumbDir.isEmpty());
+    EXPECT_EQ(window.shown.SelectedThumb(), 0);
+    EXPECT_FALSE(window.build.Busy);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Zelvora"));
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(fileList.isVisible());
@@ -89,9 +89,9 @@ TEST_F(StartupTest, ThumbnailSettings)
 {
     writeIni("[thumbnail]\r\nimagesize=150\r\nFrameSize=7\r\nPlateVisible=1\r\n");
     TMain& window = start();
-    EXPECT_EQ(window.ImageSize, 150);
-    EXPECT_EQ(window.FrameMargin, 14);
-    EXPECT_EQ(window.PlateHidden, 1);
+    EXPECT_EQ(window.look.ImageSize, 150);
+    EXPECT_EQ(window.look.FrameMargin, 14);
+    EXPECT_EQ(window.look.PlateHidden, 1);
 }
 
 TEST_F(StartupTest, SortMenuMarksFollowTheSettings)
@@ -126,16 +126,16 @@ TEST_F(StartupTest, CommandLineFoldersAndPrefix)
 {
     const QString thumbs = pictures.makeFolder(QStringLiteral("th"));
     TMain& window = start({pictures.path(), thumbs, QStringLiteral("s_")});
-    EXPECT_EQ(window.CurrentDir, pictures.path());
-    EXPECT_EQ(window.LastTargetDir, pictures.path());
-    EXPECT_EQ(window.ThumbDir, thumbs);
-    EXPECT_EQ(window.ThumbPrefix, QStringLiteral("s_"));
+    EXPECT_EQ(window.folder.CurrentDir, pictures.path());
+    EXPECT_EQ(window.folder.LastTargetDir, pictures.path());
+    EXPECT_EQ(window.folder.ThumbDir, thumbs);
+    EXPECT_EQ(window.folder.ThumbPrefix, QStringLiteral("s_"));
 }
 
 TEST_F(StartupTest, MissingCommandLineFolderFallsBackToTheProgramFolder)
 {
     TMain& window = start({pictures.path() + QStringLiteral("missing/sub/")});
-    EXPECT_EQ(window.CurrentDir, programFolder.path());
+    EXPECT_EQ(window.folder.CurrentDir, programFolder.path());
 }
 
 TEST_F(StartupTest, CommandLineSizeIsClampedAndKept)
@@ -159,7 +159,7 @@ TEST_F(StartupTest, CommandLineSizeIsClampedAndKept)
         if (c.stored)
             writeIni(QByteArray("[Thumbnail]\r\nImageSize=") + c.stored + "\r\n");
         TMain& window = start(QStringList{pictures.path()} + c.tail);
-        EXPECT_EQ(window.ImageSize, c.expected);
+        EXPECT_EQ(window.look.ImageSize, c.expected);
         EXPECT_EQ(profile().readString(QStringLiteral("Thumbnail"), QStringLiteral("ImageSize")),
                   QString::number(c.expected));
         main.reset();

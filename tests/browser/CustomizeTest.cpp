@@ -1,6 +1,6 @@
 #include "app/TMain.h"
 #include "browser/Costom.h"
-#include "browser/CustomizePreview.h"
+#include "grid/CustomizePreview.h"
 #include "browser/TFileListWin.h"
 #include "platform/Profile.h"
 #include "support/MainWindowTest.h"
@@ -79,16 +79,16 @@ protected:
 
     void setMainLook(int imageSize, int frameMargin, quint16 plateHidden)
     {
-        main->ImageSize = imageSize;
-        main->FrameMargin = frameMargin;
-        main->PlateHidden = plateHidden;
+        main->look.ImageSize = imageSize;
+        main->look.FrameMargin = frameMargin;
+        main->look.PlateHidden = plateHidden;
     }
 
     void expectMainLook(int imageSize, int frameMargin, quint16 plateHidden) const
     {
-        EXPECT_EQ(main->ImageSize, imageSize);
-        EXPECT_EQ(main->FrameMargin, frameMargin);
-        EXPECT_EQ(main->PlateHidden, plateHidden);
+        EXPECT_EQ(main->look.ImageSize, imageSize);
+        EXPECT_EQ(main->look.FrameMargin, frameMargin);
+        EXPECT_EQ(main->look.PlateHidden, plateHidden);
     }
 
     static QLineEdit* editOf(QSpinBox* box) { return box->findChild<QLineEdit*>(); }
@@ -275,8 +275,8 @@ TEST_P(SpinTextTest, ATextThatIsNoNumberReadsAsTheMinimum)
     EXPECT_EQ(box->value(), c.reads);
 
     dialog.OKButton->click();
-    EXPECT_EQ(main->ImageSize, pictureSize);
-    EXPECT_EQ(main->FrameMargin, 2 * frameSize);
+    EXPECT_EQ(main->look.ImageSize, pictureSize);
+    EXPECT_EQ(main->look.FrameMargin, 2 * frameSize);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -301,7 +301,7 @@ TEST_F(CustomizeTest, EnterInAHalfTypedBoxCorrectsItBeforeTheDefaultButton)
     QApplication::sendEvent(dialog.SpinPic, &enter);
 
     EXPECT_EQ(dialog.result(), kCustomizeOk);
-    EXPECT_EQ(main->ImageSize, 32);
+    EXPECT_EQ(main->look.ImageSize, 32);
 }
 
 } // namespace

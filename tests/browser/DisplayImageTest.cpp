@@ -1,5 +1,5 @@
 #include "app/TMain.h"
-#include "browser/PlateTexts.h"
+#include "grid/PlateTexts.h"
 #include "browser/TBreakDlg.h"
 #include "browser/TFileListWin.h"
 #include "browser/ThumbnailGrid.h"
@@ -89,25 +89,25 @@ TEST_F(DisplayImageTest, PicturesBecomeCellsAndOtherFilesAreListed)
 
     main->DisplayImage(1);
 
-    ASSERT_EQ(main->cells.count(), 3);
+    ASSERT_EQ(main->shown.count(), 3);
     EXPECT_EQ(listed(fileList.FileList), QStringList({"a.bmp", "B.JPEG", "c.jpg"}));
     EXPECT_EQ(listed(fileList.ListBox1), QStringList({"notes.txt", "z.html"}));
     for (int row = 0; row < fileList.ListBox1->count(); ++row)
         EXPECT_FALSE(fileList.ListBox1->item(row)->icon().isNull()) << row;
 
-    const ThumbCell& first = main->cells.cell(1);
+    const ThumbCell& first = main->shown.cell(1);
     EXPECT_EQ(first.LabelName, QStringLiteral("a.bmp"));
     EXPECT_EQ(first.Labeldpi, QStringLiteral("30×40(ﾋﾟｸｾﾙ)"));
     EXPECT_EQ(first.LabelSize, sizeText(QFileInfo(pictures.file(QStringLiteral("a.bmp"))).size()));
     EXPECT_EQ(first.LabelTime, QStringLiteral("1999/ 3/ 5"));
-    const ThumbCell& third = main->cells.cell(3);
+    const ThumbCell& third = main->shown.cell(3);
     EXPECT_EQ(third.Labeldpi, QStringLiteral("640×480(ﾋﾟｸｾﾙ)"));
 
     // Each cell is where the grid formulas put it, holding only its reduced picture.
     const GridMetrics metrics = main->gridMetrics();
     EXPECT_EQ(metrics.colCount, CalcCol(main->width(), metrics));
     for (int n = 1; n <= 3; ++n) {
-        const ThumbCell& cell = main->cells.cell(n);
+        const ThumbCell& cell = main->shown.cell(n);
         const CellPlacement place =
             placeCell(n, n == 1 ? QSize(30, 40) : n == 2 ? QSize(50, 50) : QSize(640, 480), metrics);
         EXPECT_EQ(cell.number, n);
@@ -116,8 +116,8 @@ TEST_F(DisplayImageTest, PicturesBecomeCellsAndOtherFilesAreListed)
         EXPECT_EQ(cell.bitmap.size(), place.picture.size()) << n;
     }
 
-    EXPECT_EQ(main->SelectedThumb, 1);
-    EXPECT_TRUE(first.selected);
+    EXPECT_EQ(main->shown.SelectedThumb(), 1);
+    EXPECT_EQ(main->shown.SelectedThumb(), first.number);
     EXPECT_EQ(fileList.FileList->currentRow(), 0);
     EXPECT_EQ(item("PopParent")->text(), QStringLiteral("a.bmp"));
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Zelvora - [") + pictures.path() + QStringLiteral("]"));
@@ -128,7 +128,7 @@ TEST_F(DisplayImageTest, PicturesBecomeCellsAndOtherFilesAreListed)
     EXPECT_TRUE(item("Show1")->isVisible());
     EXPECT_TRUE(main->isEnabled());
     EXPECT_TRUE(fileList.isEnabled());
-    EXPECT_FALSE(main->Busy);
+    EXPECT_FALSE(main->build.Busy);
     EXPECT_EQ(main->findChild<TBreakDlg*>(), nullptr);
     EXPECT_TRUE(dialogs.calls().empty());
 }
@@ -138,16 +138,16 @@ TEST_F(DisplayImageTest, TheGridPaintsEachCellsPicture)
     jpeg(QStringLiteral("a.jpg"), 80, 60, QColor(200, 30, 30));
     bmp(QStringLiteral("b.bmp"), 60, 80, QColor(30, 30, 200));
     main->DisplayImage(1);
-    ASSERT_EQ(main->cells.count(), 2);
+    ASSERT_EQ(main->shown.count(), 2);
 
     const QImage painted = main->grid->grab().toImage();
-    EXPECT_TRUE(near(painted.pixelColor(main->cells.cell(1).picture.center()), QColor(200, 30, 30)));
-    EXPECT_TRUE(near(painted.pixelColor(main->cells.cell(2).picture.center()), QColor(30, 30, 200)));
+    EXPECT_TRUE(near(painted.pixelColor(main->shown.cell(1).picture.center()), QColor(200, 30, 30)));
+    EXPECT_TRUE(near(painted.pixelColor(main->shown.cell(2).picture.center()), QColor(30, 30, 200)));
     // The frame around a picture is not the picture.
-    const QPoint frameEdge = main->cells.cell(2).frame.topLeft() + QPoint(1, 1);
+    const QPoint frameEdge = main->shown.cell(2).frame.topLeft() + QPoint(1, 1);
     EXPECT_FALSE(near(painted.pixelColor(frameEdge), QColor(30, 30, 200)));
     // The scrolling area covers every cell.
-    EXPECT_GE(main->grid->width(), main->cells.cell(2).plate.right() + 1);
+    EXPECT_GE(main->grid->width(), main->shown.cell(2).plate.right() + 1);
 }
 
 TEST_F(DisplayImageTest, FolderWithNothingToShow)
@@ -163,7 +163,7 @@ TEST_F(DisplayImageTest, FolderWithNothingToShow)
     EXPECT_EQ(box.text, pictures.path() + QStringLiteral("に表示対象がありません"));
     EXPECT_FALSE(box.hasOwner);
     EXPECT_EQ(listed(fileList.ListBox1), QStringList({"a.txt", "b.doc"}));
-    EXPECT_EQ(main->cells.count(), 0);
+    EXPECT_EQ(main->shown.count(), 0);
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Zelvora"));
     EXPECT_TRUE(main->statusText().isEmpty());
 
@@ -186,7 +186,7 @@ TEST_F(DisplayImageTest, ReportedEmptyFolderLeavesThePictureCommandsAsTheyWere)
     QFile::remove(pictures.file(QStringLiteral("a.jpg")));
     dialogs.answer(Dialogs::Answer::Ok);
     main->DisplayImage(1);
-    EXPECT_EQ(main->cells.count(), 0);
+    EXPECT_EQ(main->shown.count(), 0);
     EXPECT_TRUE(item("Show1")->isVisible());
     EXPECT_TRUE(item("SaveAs1")->isEnabled());
 }
@@ -215,7 +215,7 @@ TEST_F(DisplayImageTest, UndecodablePicturesAreReportedAndListedAndTheBuildGoesO
         EXPECT_EQ(boxes[i].icon, Dialogs::Icon::Error);
         EXPECT_EQ(boxes[i].buttons, Dialogs::Buttons::Ok);
     }
-    EXPECT_EQ(main->SelectedThumb, 1);
+    EXPECT_EQ(main->shown.SelectedThumb(), 1);
 }
 
 // The progress dialog stays on top of every other window, so a box shown
@@ -263,7 +263,7 @@ TEST_F(DisplayImageTest, InterruptAfterTheTenthPicture)
     duringBuild([&](TBreakDlg& progress) {
         EXPECT_FALSE(main->isEnabled());
         EXPECT_FALSE(fileList.isEnabled());
-        EXPECT_TRUE(main->Busy);
+        EXPECT_TRUE(main->build.Busy);
         EXPECT_EQ(progress.DirNm->text(), QStringLiteral(" ") + pictures.path());
         if (progress.FileNm->text() == QStringLiteral("p11.jpg") && progress.isVisible()) {
             progress.Button1->click();
@@ -274,13 +274,13 @@ TEST_F(DisplayImageTest, InterruptAfterTheTenthPicture)
     main->DisplayImage(1);
 
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(main->cells.count(), 10);
+    EXPECT_EQ(main->shown.count(), 10);
     EXPECT_EQ(fileList.FileList->count(), 10);
     EXPECT_EQ(dialogs.messageTexts(), QStringList({"処理は中断されました"}));
     EXPECT_EQ(main->statusText(), QStringLiteral("Enter押下か右ｸﾘｯｸで各画像に対応するﾒﾆｭｰが出ます"));
     EXPECT_TRUE(main->isEnabled());
     EXPECT_TRUE(fileList.isEnabled());
-    EXPECT_FALSE(main->Busy);
+    EXPECT_FALSE(main->build.Busy);
 }
 
 TEST_F(DisplayImageTest, SilentInterruptBeforeAnyCell)
@@ -292,11 +292,11 @@ TEST_F(DisplayImageTest, SilentInterruptBeforeAnyCell)
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(&progress, &escape);
     });
-    main->SilentBreak = true;
+    main->build.SilentBreak = true;
     main->DisplayImage(0);
 
-    EXPECT_EQ(main->cells.count(), 0);
-    EXPECT_FALSE(main->SilentBreak);
+    EXPECT_EQ(main->shown.count(), 0);
+    EXPECT_FALSE(main->build.SilentBreak);
     EXPECT_TRUE(dialogs.calls().empty());
     EXPECT_FALSE(item("Show1")->isVisible());
 }
@@ -344,10 +344,10 @@ TEST_P(EarlyStopTest, StopBeforeAnyCell)
     main->DisplayImage(c.reportEmpty);
 
     EXPECT_TRUE(stopped);
-    EXPECT_EQ(main->cells.count(), 0);
+    EXPECT_EQ(main->shown.count(), 0);
     EXPECT_EQ(dialogs.messageTexts(), expected);
-    EXPECT_FALSE(main->Busy);
-    EXPECT_FALSE(main->SilentBreak);
+    EXPECT_FALSE(main->build.Busy);
+    EXPECT_FALSE(main->build.SilentBreak);
     EXPECT_EQ(closedCount, c.byClosing ? 1 : 0);
 }
 
@@ -370,7 +370,7 @@ TEST_F(DisplayImageTest, FileThatVanishesEndsTheBuildWithTheErrorBox)
     dialogs.answer(Dialogs::Answer::Ok);
     main->DisplayImage(1);
 
-    EXPECT_EQ(main->cells.count(), 2);
+    EXPECT_EQ(main->shown.count(), 2);
     ASSERT_EQ(dialogs.messages().size(), 1u);
     const auto box = dialogs.messages().front();
     EXPECT_EQ(box.icon, Dialogs::Icon::Error);
@@ -379,10 +379,10 @@ TEST_F(DisplayImageTest, FileThatVanishesEndsTheBuildWithTheErrorBox)
     // Both windows work again; the rest of the finish is skipped.
     EXPECT_TRUE(main->isEnabled());
     EXPECT_TRUE(fileList.isEnabled());
-    EXPECT_FALSE(main->Busy);
+    EXPECT_FALSE(main->build.Busy);
     EXPECT_EQ(main->findChild<TBreakDlg*>(), nullptr);
     EXPECT_EQ(main->windowTitle(), titleBefore);
-    EXPECT_EQ(main->SelectedThumb, 0);
+    EXPECT_EQ(main->shown.SelectedThumb(), 0);
 }
 
 TEST_F(DisplayImageTest, PreparedThumbnailsAreFoundInOrder)
@@ -417,8 +417,8 @@ TEST_F(DisplayImageTest, PreparedThumbnailsAreFoundInOrder)
             else
                 writeJpeg(thumbs.file(name), solid(what.toInt(), 10, Qt::gray), 80, false);
         }
-        main->ThumbDir = thumbs.path();
-        main->ThumbPrefix = QStringLiteral("s_");
+        main->folder.ThumbDir = thumbs.path();
+        main->folder.ThumbPrefix = QStringLiteral("s_");
         if (c.expectedWidth == 0)
             dialogs.answer(Dialogs::Answer::Ok);
 
@@ -457,18 +457,18 @@ TEST_F(DisplayImageTest, DroppedItemsOpenAFolder)
     jpeg(QStringLiteral("a.jpg"), 10, 10);
     jpeg(QStringLiteral("b.jpg"), 10, 10);
 
-    main->ThumbDir = QStringLiteral("/somewhere/");
-    main->ThumbPrefix = QStringLiteral("s_");
+    main->folder.ThumbDir = QStringLiteral("/somewhere/");
+    main->folder.ThumbPrefix = QStringLiteral("s_");
     main->FilesDropped({other + QStringLiteral("x.jpg"), pictures.file(QStringLiteral("a.jpg"))});
-    EXPECT_EQ(main->CurrentDir, other);
-    EXPECT_TRUE(main->ThumbDir.isEmpty());
-    EXPECT_TRUE(main->ThumbPrefix.isEmpty());
-    EXPECT_EQ(main->cells.count(), 1);
+    EXPECT_EQ(main->folder.CurrentDir, other);
+    EXPECT_TRUE(main->folder.ThumbDir.isEmpty());
+    EXPECT_TRUE(main->folder.ThumbPrefix.isEmpty());
+    EXPECT_EQ(main->shown.count(), 1);
 
     // A folder opens itself, not its parent.
     main->FilesDropped({pictures.path().chopped(1)});
-    EXPECT_EQ(main->CurrentDir, pictures.path());
-    EXPECT_EQ(main->cells.count(), 2);
+    EXPECT_EQ(main->folder.CurrentDir, pictures.path());
+    EXPECT_EQ(main->shown.count(), 2);
 }
 
 TEST_F(DisplayImageTest, FileListWindowShowsOnlyWithPictures)
@@ -487,9 +487,8 @@ TEST_F(DisplayImageTest, ChoosingANameInTheFileListSelectsItsCell)
         jpeg(QString::fromLatin1(name), 10, 10);
     main->DisplayImage(1);
     fileList.FileList->setCurrentRow(2);
-    EXPECT_EQ(main->SelectedThumb, 3);
-    EXPECT_TRUE(main->cells.cell(3).selected);
-    EXPECT_FALSE(main->cells.cell(1).selected);
+    EXPECT_EQ(main->shown.SelectedThumb(), 3);
+    EXPECT_EQ(main->shown.SelectedThumb(), 3);
     EXPECT_EQ(item("PopParent")->text(), QStringLiteral("c.jpg"));
     main->Image1MouseMove(1);
     EXPECT_EQ(fileList.FileList->currentRow(), 0);

@@ -1,8 +1,8 @@
 // What the painted grid puts on the screen: each cell's bitmap pixel for
 // pixel, the frame's bevels and face, and the plate's texts.
 
-#include "browser/GridLayout.h"
-#include "browser/ThumbnailCells.h"
+#include "grid/GridLayout.h"
+#include "grid/ShownPictures.h"
 #include "browser/ThumbnailGrid.h"
 
 #include <QImage>
@@ -28,7 +28,7 @@ QImage noise(QSize size, QImage::Format format, std::uint32_t seed)
 }
 
 struct PaintedGrid {
-    ThumbnailCells cells;
+    ShownPictures cells;
     ThumbnailGrid view{cells};
     GridMetrics metrics;
 
@@ -83,7 +83,7 @@ TEST(GridPaint, EachPictureIsItsBitmapPixelForPixel)
         for (const Case& c : cases)
             grid.add(c.source, noise(fittedPictureSize(c.source, grid.metrics.imageSize), c.format, seed++));
         const QImage screen = grid.paint();
-        for (const ThumbCell& cell : grid.cells) {
+        for (const ThumbCell& cell : grid.cells.cells()) {
             SCOPED_TRACE(cases[cell.number - 1].label);
             EXPECT_EQ(screen.copy(cell.picture), cell.bitmap.convertToFormat(QImage::Format_RGB32));
         }
@@ -153,7 +153,7 @@ TEST(GridPaint, TheFrameFaceShowsOnlyWhereNothingCoversIt)
     const QSize source(640, 480);
     const QSize shown = fittedPictureSize(source, grid.metrics.imageSize);
     grid.add(source, noise(shown, QImage::Format_RGB888, 7));
-    grid.add(source, noise(shown, QImage::Format_RGB888, 8)).selected = true;
+    grid.cells.select(grid.add(source, noise(shown, QImage::Format_RGB888, 8)).number);
     grid.add(source, QImage());  // no bitmap
     const QImage screen = grid.paint();
     const QRgb face = grid.view.palette().color(QPalette::Dark).rgb();
@@ -184,7 +184,7 @@ TEST(GridPaint, LooksTheSameWhileTheWindowIsDisabled)
         palette.setColor(QPalette::Disabled, role, QColor(255, 0, 128));
     grid.view.setPalette(palette);
     grid.add(QSize(640, 480), noise(QSize(132, 99), QImage::Format_RGB888, 5));
-    grid.add(QSize(640, 480), noise(QSize(132, 99), QImage::Format_RGB888, 6)).selected = true;
+    grid.cells.select(grid.add(QSize(640, 480), noise(QSize(132, 99), QImage::Format_RGB888, 6)).number);
     const QImage enabled = grid.paint();
     grid.view.setEnabled(false);
     EXPECT_EQ(grid.paint(), enabled);

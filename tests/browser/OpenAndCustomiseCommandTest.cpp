@@ -33,7 +33,7 @@ protected:
         picture(pictures, QStringLiteral("a.jpg"));
         picture(pictures, QStringLiteral("b.jpg"));
         main->DisplayImage(1);
-        ASSERT_EQ(main->cells.count(), 2);
+        ASSERT_EQ(main->shown.count(), 2);
         dialogs.clear();
     }
 
@@ -66,11 +66,11 @@ TEST_F(OpenAndCustomiseCommandTest, NewPictureSizeIsWrittenAndTheGridRebuilt)
     });
     // The three keys in their order, after what was there.
     EXPECT_EQ(ini(), kSettings + "[Thumbnail]\r\nImageSize=100\r\nFrameSize=5\r\nPlateVisible=0\r\n");
-    EXPECT_EQ(main->ImageSize, 100);
+    EXPECT_EQ(main->look.ImageSize, 100);
     // Rebuilt at the new size: 40 x 30 shows as 100 x 75.
-    ASSERT_EQ(main->cells.count(), 2);
-    EXPECT_EQ(main->cells.cell(1).picture.size(), QSize(100, 75));
-    EXPECT_EQ(main->cells.cell(1).bitmap.size(), QSize(100, 75));
+    ASSERT_EQ(main->shown.count(), 2);
+    EXPECT_EQ(main->shown.cell(1).picture.size(), QSize(100, 75));
+    EXPECT_EQ(main->shown.cell(1).bitmap.size(), QSize(100, 75));
 }
 
 TEST_F(OpenAndCustomiseCommandTest, SameSizeIsWrittenAndTheCellsRearrangedWithoutLoading)
@@ -83,29 +83,29 @@ TEST_F(OpenAndCustomiseCommandTest, SameSizeIsWrittenAndTheCellsRearrangedWithou
         c.OKButton->click();
     });
     EXPECT_EQ(ini(), kSettings + "[Thumbnail]\r\nImageSize=132\r\nFrameSize=8\r\nPlateVisible=1\r\n");
-    EXPECT_EQ(main->FrameMargin, 16);
-    EXPECT_EQ(main->PlateHidden, 1);
+    EXPECT_EQ(main->look.FrameMargin, 16);
+    EXPECT_EQ(main->look.PlateHidden, 1);
     ASSERT_EQ(shownNames(), QStringList({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
     // Frame 132 + 2 * 16 = 164 wide, no plates: cell 2 starts at 6 + 165;
     // the 132 x 99 picture's frame is 99 + 32 high and stands on the line
     // 1 + 164.
-    EXPECT_EQ(main->cells.cell(1).frame, QRect(6, 34, 164, 131));
-    EXPECT_EQ(main->cells.cell(2).frame, QRect(171, 34, 164, 131));
-    EXPECT_EQ(main->cells.cell(2).picture, QRect(187, 50, 132, 99));
+    EXPECT_EQ(main->shown.cell(1).frame, QRect(6, 34, 164, 131));
+    EXPECT_EQ(main->shown.cell(2).frame, QRect(171, 34, 164, 131));
+    EXPECT_EQ(main->shown.cell(2).picture, QRect(187, 50, 132, 99));
 }
 
 TEST_F(OpenAndCustomiseCommandTest, CancelledCustomisingChangesNothing)
 {
-    const QRect frame = main->cells.cell(2).frame;
+    const QRect frame = main->shown.cell(2).frame;
     customise([](TCustomize& c) {
         c.SpinFrame->setValue(8);
         c.SpinPic->setValue(64);
         c.CancelButton->click();
     });
     EXPECT_EQ(ini(), kSettings);
-    EXPECT_EQ(main->ImageSize, 132);
-    EXPECT_EQ(main->FrameMargin, 10);
-    EXPECT_EQ(main->cells.cell(2).frame, frame);
+    EXPECT_EQ(main->look.ImageSize, 132);
+    EXPECT_EQ(main->look.FrameMargin, 10);
+    EXPECT_EQ(main->shown.cell(2).frame, frame);
 }
 
 TEST_F(OpenAndCustomiseCommandTest, OpenFolderShowsTheChosenFolder)
@@ -119,7 +119,7 @@ TEST_F(OpenAndCustomiseCommandTest, OpenFolderShowsTheChosenFolder)
         return dialog.result();
     });
     item("Open1")->trigger();
-    EXPECT_EQ(main->CurrentDir, other.path());
+    EXPECT_EQ(main->folder.CurrentDir, other.path());
     EXPECT_EQ(shownNames(), QStringList{QStringLiteral("x.jpg")});
     EXPECT_EQ(main->windowTitle(), applicationTitle() + QStringLiteral(" - [") + other.path() + QStringLiteral("]"));
     EXPECT_EQ(ini(), kSettings);
@@ -135,7 +135,7 @@ TEST_F(OpenAndCustomiseCommandTest, CancelledOpenFolderChangesNothing)
         return dialog.result();
     });
     item("Open1")->trigger();
-    EXPECT_EQ(main->CurrentDir, pictures.path());
+    EXPECT_EQ(main->folder.CurrentDir, pictures.path());
     EXPECT_EQ(shownNames(), QStringList({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
     EXPECT_EQ(ini(), kSettings);
 }

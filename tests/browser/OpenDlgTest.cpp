@@ -26,11 +26,11 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        main->ThumbDir.clear();
-        main->ThumbPrefix = QStringLiteral("old_");
-        main->ImageSize = 132;
-        main->FrameMargin = 10;
-        main->PlateHidden = 0;
+        main->folder.ThumbDir.clear();
+        main->folder.ThumbPrefix = QStringLiteral("old_");
+        main->look.ImageSize = 132;
+        main->look.FrameMargin = 10;
+        main->look.PlateHidden = 0;
     }
 
     // A folder inside the temporary folder, as a path without the final "/".
@@ -63,22 +63,22 @@ protected:
 
     void expectLook(int imageSize, int frameMargin, quint16 plateHidden) const
     {
-        EXPECT_EQ(main->ImageSize, imageSize);
-        EXPECT_EQ(main->FrameMargin, frameMargin);
-        EXPECT_EQ(main->PlateHidden, plateHidden);
+        EXPECT_EQ(main->look.ImageSize, imageSize);
+        EXPECT_EQ(main->look.FrameMargin, frameMargin);
+        EXPECT_EQ(main->look.PlateHidden, plateHidden);
     }
 
 };
 
 TEST_F(OpenDlgTest, OpensWithTheMainWindowsFolders)
 {
-    main->ThumbDir = folder(QStringLiteral("th")) + QStringLiteral("/");
-    main->ThumbPrefix = QStringLiteral("s_");
+    main->folder.ThumbDir = folder(QStringLiteral("th")) + QStringLiteral("/");
+    main->folder.ThumbPrefix = QStringLiteral("s_");
 
     TOpnDlg dialog(*main);
 
-    EXPECT_EQ(dialog.DirTo->text(), main->CurrentDir);
-    EXPECT_EQ(dialog.SubDir->text(), main->ThumbDir);
+    EXPECT_EQ(dialog.DirTo->text(), main->folder.CurrentDir);
+    EXPECT_EQ(dialog.SubDir->text(), main->folder.ThumbDir);
     EXPECT_EQ(dialog.PreFix->text(), QStringLiteral("s_"));
     EXPECT_TRUE(dialog.OKBtn->isDefault());
 }
@@ -95,8 +95,8 @@ TEST_F(OpenDlgTest, LongerPrefixFromTheProgramSurvivesOk)
 {
     // A prefix of 14 characters, as a bookmark or the command line may give.
     const QString prefix = QStringLiteral("thumb_prefix_1");
-    main->ThumbDir = folder(QStringLiteral("th")) + QStringLiteral("/");
-    main->ThumbPrefix = prefix;
+    main->folder.ThumbDir = folder(QStringLiteral("th")) + QStringLiteral("/");
+    main->folder.ThumbPrefix = prefix;
 
     TOpnDlg dialog(*main);
     EXPECT_EQ(dialog.PreFix->text(), prefix);
@@ -111,7 +111,7 @@ TEST_F(OpenDlgTest, LongerPrefixFromTheProgramSurvivesOk)
 
     dialog.OKBtn->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(main->ThumbPrefix, prefix);
+    EXPECT_EQ(main->folder.ThumbPrefix, prefix);
 }
 
 struct OkCase {
@@ -148,9 +148,9 @@ TEST_P(OpenDlgOkTest, TakesTheFoldersAndEndsWithOk)
     EXPECT_TRUE(dialogs.calls().empty());
     EXPECT_EQ(dialog.DirTo->text(), under(c.shownDirTo));
     EXPECT_EQ(dialog.SubDir->text(), under(c.shownSubDir));
-    EXPECT_EQ(main->CurrentDir, under(c.shownDirTo));
-    EXPECT_EQ(main->ThumbDir, under(c.thumbDir));
-    EXPECT_EQ(main->ThumbPrefix, QString::fromUtf8(c.thumbPrefix));
+    EXPECT_EQ(main->folder.CurrentDir, under(c.shownDirTo));
+    EXPECT_EQ(main->folder.ThumbDir, under(c.thumbDir));
+    EXPECT_EQ(main->folder.ThumbPrefix, QString::fromUtf8(c.thumbPrefix));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -176,7 +176,7 @@ TEST_F(OpenDlgTest, PathsAreTakenAsTyped)
     dialog.OKBtn->click();
 
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(main->CurrentDir, typed + QStringLiteral("/"));
+    EXPECT_EQ(main->folder.CurrentDir, typed + QStringLiteral("/"));
 }
 
 struct MissingCase {
@@ -199,7 +199,7 @@ TEST_P(OpenDlgMissingTest, SaysSoAndStaysOpenWithNothingChanged)
     const auto under = [&base](const char* relative) {
         return *relative ? base + QString::fromUtf8(relative) : QString();
     };
-    const QString currentBefore = main->CurrentDir;
+    const QString currentBefore = main->folder.CurrentDir;
 
     TOpnDlg dialog(*main);
     dialog.show();
@@ -219,9 +219,9 @@ TEST_P(OpenDlgMissingTest, SaysSoAndStaysOpenWithNothingChanged)
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.DirTo->text(), under(c.dirTo));
     EXPECT_EQ(dialog.SubDir->text(), under(c.subDir));
-    EXPECT_EQ(main->CurrentDir, currentBefore);
-    EXPECT_EQ(main->ThumbDir, QString());
-    EXPECT_EQ(main->ThumbPrefix, QStringLiteral("old_"));
+    EXPECT_EQ(main->folder.CurrentDir, currentBefore);
+    EXPECT_EQ(main->folder.ThumbDir, QString());
+    EXPECT_EQ(main->folder.ThumbPrefix, QStringLiteral("old_"));
 
     // Put right, the same dialog ends normally.
     dialogs.clear();
@@ -231,9 +231,9 @@ TEST_P(OpenDlgMissingTest, SaysSoAndStaysOpenWithNothingChanged)
     EXPECT_TRUE(dialogs.calls().empty());
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(main->CurrentDir, under("pics/"));
-    EXPECT_EQ(main->ThumbDir, under("th/"));
-    EXPECT_EQ(main->ThumbPrefix, QStringLiteral("p_"));
+    EXPECT_EQ(main->folder.CurrentDir, under("pics/"));
+    EXPECT_EQ(main->folder.ThumbDir, under("th/"));
+    EXPECT_EQ(main->folder.ThumbPrefix, QStringLiteral("p_"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -299,8 +299,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(OpenDlgTest, ClearingDropsTheThumbnailFolderButNotTheOldPrefix)
 {
-    main->ThumbDir = folder(QStringLiteral("th")) + QStringLiteral("/");
-    main->ThumbPrefix = QStringLiteral("s_");
+    main->folder.ThumbDir = folder(QStringLiteral("th")) + QStringLiteral("/");
+    main->folder.ThumbPrefix = QStringLiteral("s_");
     TOpnDlg dialog(*main);
 
     dialog.ClearButton->click();
@@ -309,8 +309,8 @@ TEST_F(OpenDlgTest, ClearingDropsTheThumbnailFolderButNotTheOldPrefix)
 
     dialog.OKBtn->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(main->ThumbDir, QString());
-    EXPECT_EQ(main->ThumbPrefix, QStringLiteral("s_"));
+    EXPECT_EQ(main->folder.ThumbDir, QString());
+    EXPECT_EQ(main->folder.ThumbPrefix, QStringLiteral("s_"));
 }
 
 struct EndCase {
@@ -339,7 +339,7 @@ TEST_P(OpenDlgCancelTest, UndoesACustomisationAndWritesNothing)
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     expectLook(132, 10, 0);
     EXPECT_EQ(settingsBytes(), before);
-    EXPECT_EQ(main->CurrentDir, pictures.path());
+    EXPECT_EQ(main->folder.CurrentDir, pictures.path());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,10 +2,10 @@
 // own, and the build that uses it, which must show exactly what loading each
 // picture when the build reaches it shows.
 
-#include "browser/GridLayout.h"
+#include "grid/GridLayout.h"
 #include "browser/TBreakDlg.h"
 #include "browser/TFileListWin.h"
-#include "browser/ThumbnailPrefetcher.h"
+#include "grid/ThumbnailPrefetcher.h"
 #include "imaging/BmpWriter.h"
 #include "imaging/JpegEncoder.h"
 #include "imaging/Picture.h"
@@ -337,8 +337,8 @@ TEST_F(PrefetchBuild, ShowsWhatLoadingEachPictureInTurnShows)
     writeJpeg(thumbs.file(QStringLiteral("s_a10.jpg")), smooth(30, 60, 21), 90, false);
     thumbs.write(QStringLiteral("s_a13.jpg"), "broken");
     writeJpeg(thumbs.file(QStringLiteral("s_a14.jpeg")), smooth(64, 64, 22), 90, false);
-    main->ThumbDir = thumbs.path();
-    main->ThumbPrefix = QStringLiteral("s_");
+    main->folder.ThumbDir = thumbs.path();
+    main->folder.ThumbPrefix = QStringLiteral("s_");
 
     // What loading each listed file in turn gives.
     ImageList list;
@@ -360,7 +360,7 @@ TEST_F(PrefetchBuild, ShowsWhatLoadingEachPictureInTurnShows)
             continue;
         }
         expected.push_back({record.Name, pixelSize,
-                            picture.scaled(fittedPictureSize(picture.size(), main->ImageSize))});
+                            picture.scaled(fittedPictureSize(picture.size(), main->look.ImageSize))});
     }
     const QStringList expectedBoxes = dialogs.messageTexts();
     ASSERT_EQ(expectedBoxes.size(), 4);
@@ -372,13 +372,13 @@ TEST_F(PrefetchBuild, ShowsWhatLoadingEachPictureInTurnShows)
 
     EXPECT_EQ(dialogs.messageTexts(), expectedBoxes);
     EXPECT_EQ(otherNames(), expectedOthers);
-    ASSERT_EQ(main->cells.count(), int(expected.size()));
+    ASSERT_EQ(main->shown.count(), int(expected.size()));
     QStringList names;
     for (const Expected& e : expected)
         names << e.name;
     EXPECT_EQ(shownNames(), names);
-    for (int n = 1; n <= main->cells.count(); ++n) {
-        const ThumbCell& cell = main->cells.cell(n);
+    for (int n = 1; n <= main->shown.count(); ++n) {
+        const ThumbCell& cell = main->shown.cell(n);
         const Expected& e = expected[size_t(n - 1)];
         SCOPED_TRACE(e.name.toStdString());
         EXPECT_EQ(cell.LabelName, e.name);
@@ -392,7 +392,7 @@ TEST_F(PrefetchBuild, ShowsWhatLoadingEachPictureInTurnShows)
         else
             EXPECT_LT(meanDifference(cell.bitmap, e.bitmap), 3.0);
     }
-    EXPECT_FALSE(main->Busy);
+    EXPECT_FALSE(main->build.Busy);
 }
 
 struct InterruptCase {
@@ -422,10 +422,10 @@ TEST_P(PrefetchInterrupt, LeavesExactlyThePicturesBeforeAndNoWorker)
     main->DisplayImage(1);
 
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(main->cells.count(), k);
+    EXPECT_EQ(main->shown.count(), k);
     EXPECT_EQ(fileList.FileList->count(), k);
     EXPECT_EQ(dialogs.messageTexts(), QStringList({"処理は中断されました"}));
-    EXPECT_FALSE(main->Busy);
+    EXPECT_FALSE(main->build.Busy);
     // The workers that loaded ahead are gone.
     EXPECT_LE(threadCount(), threadsBefore);
 }
@@ -451,7 +451,7 @@ TEST_F(PrefetchBuild, AReadErrorAheadIsReportedWhenTheBuildReachesIt)
     dialogs.answer(Dialogs::Answer::Ok);
     main->DisplayImage(1);
 
-    EXPECT_EQ(main->cells.count(), 11);
+    EXPECT_EQ(main->shown.count(), 11);
     ASSERT_FALSE(seen.isEmpty());
     EXPECT_EQ(seen.back(), numbered(11));
     ASSERT_EQ(dialogs.messages().size(), 1u);
@@ -459,8 +459,8 @@ TEST_F(PrefetchBuild, AReadErrorAheadIsReportedWhenTheBuildReachesIt)
     EXPECT_EQ(box.icon, Dialogs::Icon::Error);
     EXPECT_TRUE(box.text.contains(gone)) << box.text.toStdString();
     EXPECT_TRUE(main->isEnabled());
-    EXPECT_FALSE(main->Busy);
-    EXPECT_EQ(main->SelectedThumb, 0);
+    EXPECT_FALSE(main->build.Busy);
+    EXPECT_EQ(main->shown.SelectedThumb(), 0);
 }
 
 // A picture replaced after it may have been loaded ahead shows as it is when
@@ -481,8 +481,8 @@ TEST_F(PrefetchBuild, APictureChangedMeanwhileShowsItsNewContent)
 
     ASSERT_TRUE(replaced);
     EXPECT_EQ(shownNames(), QStringList({numbered(1), numbered(2), numbered(3), numbered(5), numbered(6)}));
-    EXPECT_EQ(main->cells.cell(3).Labeldpi, QStringLiteral("30×60(ﾋﾟｸｾﾙ)"));
-    EXPECT_EQ(main->cells.cell(3).bitmap.size(), fittedPictureSize(QSize(30, 60), main->ImageSize));
+    EXPECT_EQ(main->shown.cell(3).Labeldpi, QStringLiteral("30×60(ﾋﾟｸｾﾙ)"));
+    EXPECT_EQ(main->shown.cell(3).bitmap.size(), fittedPictureSize(QSize(30, 60), main->look.ImageSize));
     EXPECT_EQ(dialogs.messageTexts(),
               QStringList({QStringLiteral("ファイル") + numbered(4) + QStringLiteral("は展開できない形式でした。")}));
 }

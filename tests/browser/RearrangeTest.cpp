@@ -65,7 +65,7 @@ protected:
 
     Rects rects(int N) const
     {
-        const ThumbCell& cell = main->cells.cell(N);
+        const ThumbCell& cell = main->shown.cell(N);
         return Rects{cell.frame, cell.picture, cell.plate};
     }
 
@@ -126,7 +126,7 @@ protected:
         image.fill(Qt::darkCyan);
         pictures.write(QStringLiteral("a.jpg"), encodeJpeg(image, 90, false));
         main->DisplayImage(1);
-        const ThumbCell& cell = main->cells.cell(1);
+        const ThumbCell& cell = main->shown.cell(1);
         return Rects{cell.frame, cell.picture, cell.plate};
     }
 };

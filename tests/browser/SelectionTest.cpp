@@ -50,22 +50,18 @@ protected:
         for (int i = 1; i <= pictureCount; ++i)
             picture(QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
         main->DisplayImage(1);
-        ASSERT_EQ(main->cells.count(), pictureCount);
+        ASSERT_EQ(main->shown.count(), pictureCount);
     }
 
     // Every cell carries its own number, and line N-1 of the file list is its file.
     void expectNumberingHolds() const
     {
-        for (int n = 1; n <= main->cells.count(); ++n) {
-            EXPECT_EQ(main->cells.cell(n).number, n);
-            EXPECT_EQ(fileList.FileList->item(n - 1)->text(), main->cells.cell(n).LabelName) << n;
+        for (int n = 1; n <= main->shown.count(); ++n) {
+            EXPECT_EQ(main->shown.cell(n).number, n);
+            EXPECT_EQ(fileList.FileList->item(n - 1)->text(), main->shown.cell(n).LabelName) << n;
         }
-        int marked = 0;
-        for (const ThumbCell& cell : main->cells)
-            marked += cell.selected ? 1 : 0;
-        EXPECT_EQ(marked, main->SelectedThumb >= 1 ? 1 : 0);
-        if (main->SelectedThumb >= 1)
-            EXPECT_TRUE(main->cells.cell(main->SelectedThumb).selected);
+        // The file list marks the selected picture's line, and no other.
+        EXPECT_EQ(fileList.FileList->currentRow(), main->shown.SelectedThumb() - 1);
     }
 
 };
@@ -94,7 +90,7 @@ TEST_F(SelectionTest, ArrowKeysMoveTheSelection)
         SCOPED_TRACE(testing::Message() << "from " << c.from << " key " << c.key << " modifiers " << c.modifiers);
         main->Image1MouseMove(c.from);
         QTest::keyClick(main.get(), c.key, c.modifiers);
-        EXPECT_EQ(main->SelectedThumb, c.to);
+        EXPECT_EQ(main->shown.SelectedThumb(), c.to);
         EXPECT_EQ(fileList.FileList->currentRow(), c.to - 1);
         expectNumberingHolds();
     }
@@ -109,7 +105,7 @@ TEST_F(SelectionTest, CtrlDownScrollsAPageAndLeavesTheSelection)
     ASSERT_EQ(bar->value(), 0);
     QTest::keyClick(main.get(), Qt::Key_Down, Qt::ControlModifier);
     EXPECT_EQ(bar->value(), std::min(bar->pageStep(), bar->maximum()));
-    EXPECT_EQ(main->SelectedThumb, 1);
+    EXPECT_EQ(main->shown.SelectedThumb(), 1);
 }
 
 TEST_F(SelectionTest, EnterOpensThePictureMenu)
@@ -137,19 +133,19 @@ TEST_F(SelectionTest, SortingBySizeComparesValuesNotTexts)
 
     main->menus.item(QStringLiteral("Asc2"))->trigger();
     EXPECT_EQ(shownNames(), QStringList({"d.jpg", "b.jpg", "e.jpg", "a.jpg", "c.jpg"}));
-    EXPECT_EQ(main->SelectedThumb, 5);
-    EXPECT_EQ(main->cells.cell(5).LabelName, QStringLiteral("c.jpg"));
+    EXPECT_EQ(main->shown.SelectedThumb(), 5);
+    EXPECT_EQ(main->shown.cell(5).LabelName, QStringLiteral("c.jpg"));
     expectNumberingHolds();
 
     main->menus.item(QStringLiteral("Desc2"))->trigger();
     EXPECT_EQ(shownNames().first(), QStringLiteral("c.jpg"));
     EXPECT_EQ(shownNames().last(), QStringLiteral("d.jpg"));
-    EXPECT_EQ(main->SelectedThumb, 1);
+    EXPECT_EQ(main->shown.SelectedThumb(), 1);
     expectNumberingHolds();
     // Every cell stands where its new number puts it.
     const GridMetrics metrics = main->gridMetrics();
     for (int n = 1; n <= 5; ++n)
-        EXPECT_EQ(main->cells.cell(n).frame, placeShownPicture(n, main->cells.cell(n).bitmap.size(), metrics).frame);
+        EXPECT_EQ(main->shown.cell(n).frame, placeShownPicture(n, main->shown.cell(n).bitmap.size(), metrics).frame);
 
     const Profile profile(main->IniFileName);
     EXPECT_EQ(profile.readString(QStringLiteral("Sort"), QStringLiteral("Type")), QStringLiteral("1"));
@@ -177,38 +173,38 @@ TEST_F(SelectionTest, SortingOneCellWritesTheSettingsOnly)
 {
     build(1);
     main->ScrollBox1->verticalScrollBar()->setValue(0);
-    const QRect before = main->cells.cell(1).frame;
+    const QRect before = main->shown.cell(1).frame;
     main->resize(1000, 400);
     main->menus.item(QStringLiteral("Desc3"))->trigger();
     EXPECT_EQ(Profile(main->IniFileName).readInt(QStringLiteral("Sort"), QStringLiteral("Type"), -1), 2);
     EXPECT_TRUE(main->menus.item(QStringLiteral("SortByTime1"))->isChecked());
-    EXPECT_EQ(main->cells.cell(1).frame, before);
+    EXPECT_EQ(main->shown.cell(1).frame, before);
 }
 
 TEST_F(SelectionTest, RearrangingFollowsTheWindowWidthOnlyWhenAsked)
 {
     build(6);
     EXPECT_EQ(main->ColCount, 4);
-    const QRect fifth = main->cells.cell(5).frame;
+    const QRect fifth = main->shown.cell(5).frame;
     main->resize(800, 400);
-    EXPECT_EQ(main->cells.cell(5).frame, fifth);  // no re-flow by itself
+    EXPECT_EQ(main->shown.cell(5).frame, fifth);  // no re-flow by itself
 
     main->Image1MouseMove(6);
     main->menus.item(QStringLiteral("RePlace"))->trigger();
     EXPECT_EQ(main->ColCount, 5);
-    EXPECT_EQ(main->cells.cell(5).frame.left(), GetPanelDocLeft(5, main->gridMetrics()));
-    EXPECT_EQ(main->cells.cell(5).frame.top(), fifth.top() - 206);
-    EXPECT_EQ(main->SelectedThumb, 6);
+    EXPECT_EQ(main->shown.cell(5).frame.left(), GetPanelDocLeft(5, main->gridMetrics()));
+    EXPECT_EQ(main->shown.cell(5).frame.top(), fifth.top() - 206);
+    EXPECT_EQ(main->shown.SelectedThumb(), 6);
     EXPECT_EQ(fileList.FileList->currentRow(), 5);
 }
 
 TEST_F(SelectionTest, RearrangingAppliesFrameAndPlateChanges)
 {
     build(2);
-    main->FrameMargin = 16;
-    main->PlateHidden = 1;
+    main->look.FrameMargin = 16;
+    main->look.PlateHidden = 1;
     main->RePlaceClick();
-    const ThumbCell& cell = main->cells.cell(2);
+    const ThumbCell& cell = main->shown.cell(2);
     EXPECT_EQ(cell.frame.size(), cell.bitmap.size() + QSize(32, 32));
     EXPECT_FALSE(main->grid->platesShown());
     EXPECT_EQ(cell.picture.topLeft(), cell.frame.topLeft() + QPoint(16, 16));

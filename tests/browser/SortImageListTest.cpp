@@ -48,7 +48,7 @@ TEST_F(SortImageListTest, OrderFollowsTheSettingsAtEveryCall)
 
 TEST_F(SortImageListTest, MissingFolderGivesAnEmptyList)
 {
-    main->CurrentDir = pictures.path() + QStringLiteral("gone/");
+    main->folder.CurrentDir = pictures.path() + QStringLiteral("gone/");
     EXPECT_TRUE(sortedWith("Type=1\r\n").isEmpty());
 }
 

@@ -2,9 +2,9 @@
 // the file, the scaled JPEG decoding and the bitmap reading straight into a
 // thumbnail, and when a picture loaded ahead is still good.
 
-#include "browser/GridLayout.h"
-#include "browser/PictureFileChoice.h"
-#include "browser/ThumbnailLoad.h"
+#include "grid/GridLayout.h"
+#include "grid/PictureFileChoice.h"
+#include "grid/ThumbnailLoad.h"
 #include "imaging/BmpReader.h"
 #include "imaging/BmpWriter.h"
 #include "imaging/JpegEncoder.h"

@@ -49,18 +49,18 @@ protected:
         for (const QString& name : names)
             picture(name);
         main->DisplayImage(1);
-        ASSERT_EQ(main->cells.count(), names.size());
+        ASSERT_EQ(main->shown.count(), names.size());
     }
 
 
     // Cell K shows line K-1, carries number K, and one frame is marked.
     void expectNumberingHolds() const
     {
-        ASSERT_EQ(main->cells.count(), fileList.FileList->count());
-        for (int n = 1; n <= main->cells.count(); ++n) {
-            EXPECT_EQ(main->cells.cell(n).number, n);
-            EXPECT_EQ(main->cells.cell(n).LabelName, fileList.FileList->item(n - 1)->text());
-            EXPECT_EQ(main->cells.cell(n).selected, n == main->SelectedThumb) << n;
+        ASSERT_EQ(main->shown.count(), fileList.FileList->count());
+        for (int n = 1; n <= main->shown.count(); ++n) {
+            EXPECT_EQ(main->shown.cell(n).number, n);
+            EXPECT_EQ(main->shown.cell(n).LabelName, fileList.FileList->item(n - 1)->text());
+            EXPECT_EQ(fileList.FileList->currentRow() == n - 1, n == main->shown.SelectedThumb()) << n;
         }
     }
 
@@ -133,7 +133,7 @@ TEST_F(FileCommandsTest, RenameResortsOnlyWhenSortedByName)
     dialogs.enterText(QStringLiteral("z"));
     trigger("Rename1");
     EXPECT_EQ(shownNames(), QStringList({"b.jpg", "c.jpg", "z.jpg"}));
-    EXPECT_EQ(main->SelectedThumb, 3);  // the renamed picture stays selected
+    EXPECT_EQ(main->shown.SelectedThumb(), 3);  // the renamed picture stays selected
     expectNumberingHolds();
 
     trigger("Asc2");  // by size: c, b, z
@@ -171,11 +171,11 @@ TEST_F(FileCommandsTest, DeleteRenumbersAndSelects)
         EXPECT_FALSE(QFileInfo::exists(pictures.file(names[c.deleted - 1])));
         names.removeAt(c.deleted - 1);
         EXPECT_EQ(shownNames(), names);
-        EXPECT_EQ(main->SelectedThumb, c.selectedAfter);
+        EXPECT_EQ(main->shown.SelectedThumb(), c.selectedAfter);
         expectNumberingHolds();
         const GridMetrics metrics = main->gridMetrics();
-        for (int n = 1; n <= main->cells.count(); ++n)
-            EXPECT_EQ(main->cells.cell(n).frame.topLeft().y(), placeShownPicture(n, main->cells.cell(n).bitmap.size(), metrics).frame.top());
+        for (int n = 1; n <= main->shown.count(); ++n)
+            EXPECT_EQ(main->shown.cell(n).frame.topLeft().y(), placeShownPicture(n, main->shown.cell(n).bitmap.size(), metrics).frame.top());
         EXPECT_EQ(main->menus.item(QStringLiteral("Show1"))->isVisible(), c.count > 1);
         EXPECT_EQ(main->menus.item(QStringLiteral("SaveAs1"))->isEnabled(), c.count > 1);
         EXPECT_EQ(main->menus.item(QStringLiteral("HTML1"))->isEnabled(), c.count > 1);
@@ -188,8 +188,8 @@ TEST_F(FileCommandsTest, DeclinedDeleteChangesNothing)
     dialogs.answer(Dialogs::Answer::No);
     trigger("Delete1");
     EXPECT_TRUE(QFileInfo::exists(pictures.file(QStringLiteral("a.jpg"))));
-    EXPECT_EQ(main->cells.count(), 2);
-    EXPECT_EQ(main->SelectedThumb, 1);
+    EXPECT_EQ(main->shown.count(), 2);
+    EXPECT_EQ(main->shown.SelectedThumb(), 1);
 }
 
 TEST_F(FileCommandsTest, DeleteThatFailsKeepsTheCell)
@@ -213,7 +213,7 @@ TEST_F(FileCommandsTest, DeleteThatFailsKeepsTheCell)
                            QStringLiteral("'b.jpg' を削除できません.")}));
     EXPECT_TRUE(QFileInfo(pictures.file(QStringLiteral("b.jpg"))).isDir());
     EXPECT_EQ(shownNames(), QStringList({QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")}));
-    EXPECT_EQ(main->SelectedThumb, 2);
+    EXPECT_EQ(main->shown.SelectedThumb(), 2);
     expectNumberingHolds();
 }
 
@@ -245,7 +245,7 @@ TEST_F(FileCommandsTest, SendToFolder)
 
     dialogs.pickFolder(target.path());
     trigger("SendToFolder");
-    EXPECT_EQ(dialogs.calls().front().initial, main->LastTargetDir);
+    EXPECT_EQ(dialogs.calls().front().initial, main->folder.LastTargetDir);
     EXPECT_EQ(dialogs.calls().front().newFolders, Dialogs::NewFolders::Offered);
     EXPECT_EQ(target.read(QStringLiteral("a.jpg")), original);
 
@@ -305,7 +305,7 @@ TEST_F(FileCommandsTest, Clipboard)
     trigger("NameToClip");
     EXPECT_EQ(clipboard->text(), pictures.file(QStringLiteral("a.jpg")));
     trigger("ImageToClip");
-    EXPECT_EQ(clipboard->image().size(), main->cells.cell(1).bitmap.size());
+    EXPECT_EQ(clipboard->image().size(), main->shown.cell(1).bitmap.size());
     trigger("OriginalToClip");
     EXPECT_EQ(clipboard->image().size(), QSize(300, 6));
 
@@ -340,7 +340,7 @@ TEST_F(FileCommandsTest, InformationWindowShowsThePlate)
         return int(QDialog::Accepted);
     });
     trigger("PopParent");
-    const ThumbCell& cell = main->cells.cell(1);
+    const ThumbCell& cell = main->shown.cell(1);
     EXPECT_EQ(memo, QStringLiteral("[ファイル名] = \"a.jpg\"\n[ファイルサイズ] = \"%1\"\n"
                                    "[画像サイズ] WIDTH = \"40\", HEIGHT = \"6\"\n[更新日] = \"%2\"")
                         .arg(cell.LabelSize, cell.LabelTime));

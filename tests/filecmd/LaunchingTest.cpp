@@ -30,7 +30,7 @@ protected:
         pictures.write(QStringLiteral("a b.jpg"), encodeJpeg(image, 80, false));
         pictures.write(QStringLiteral("notes.txt"), "text");
         main->DisplayImage(1);
-        ASSERT_EQ(main->cells.count(), 1);
+        ASSERT_EQ(main->shown.count(), 1);
         dialogs.clear();
     }
 

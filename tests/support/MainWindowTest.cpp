@@ -10,7 +10,7 @@ void MainWindowTest::SetUp()
     startup.workingFolder = settings.path();
     startup.iniFileName = iniPath();
     main = std::make_unique<TMain>(fileList, startup);
-    main->CurrentDir = pictures.path();
+    main->folder.CurrentDir = pictures.path();
 }
 
 QAction* MainWindowTest::item(const char* name) const

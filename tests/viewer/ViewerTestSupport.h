@@ -58,9 +58,9 @@ protected:
             else
                 writeJpeg(folder.file(name), solid(size, Qt::darkGreen), 90, false);
         }
-        main->CurrentDir = folder.path();
+        main->folder.CurrentDir = folder.path();
         main->DisplayImage(1);
-        ASSERT_EQ(main->cells.count(), int(files.size()));
+        ASSERT_EQ(main->shown.count(), int(files.size()));
     }
     void build(const std::vector<std::pair<QString, QSize>>& files) { build(files, pictures); }
 

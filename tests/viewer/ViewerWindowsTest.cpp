@@ -185,20 +185,18 @@ TEST_F(ViewerTest, ADisplayedPictureTooLargeForOneBitmapIsRefusedWithAMessage)
 TEST_F(ViewerTest, DoubleClickOnThePictureSelectsItsCellInTheMainWindow)
 {
     buildNumbered(4);
-    ASSERT_EQ(main->SelectedThumb, 1);
+    ASSERT_EQ(main->shown.SelectedThumb(), 1);
     TViewer* viewer = open(3);
     ASSERT_TRUE(viewer);
     QTest::mouseDClick(viewer->Image1, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    EXPECT_EQ(main->SelectedThumb, 3);
-    EXPECT_TRUE(main->cells.cell(3).selected);
-    EXPECT_FALSE(main->cells.cell(1).selected);
+    EXPECT_EQ(main->shown.SelectedThumb(), 3);
     EXPECT_EQ(fileList.FileList->currentRow(), 2);
     EXPECT_TRUE(viewer->isVisible());
 
     // After paging, the picture now shown.
     viewer->NextImage->trigger();
     QTest::mouseDClick(viewer->Image1, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    EXPECT_EQ(main->SelectedThumb, 4);
+    EXPECT_EQ(main->shown.SelectedThumb(), 4);
 }
 
 } // namespace

@@ -88,7 +88,7 @@ TEST_F(ViewerTest, ZoomingRefitsTheWindow)
 TEST_F(ViewerTest, PagingForwardShowsTheNextPictureAt100PercentAndWritesItsPlate)
 {
     buildNumbered(3);
-    main->cells.cell(2).Labeldpi.clear();
+    main->shown.cell(2).Labeldpi.clear();
     TViewer* viewer = open(1);
     ASSERT_TRUE(viewer);
     viewer->InCrement->trigger();
@@ -100,7 +100,7 @@ TEST_F(ViewerTest, PagingForwardShowsTheNextPictureAt100PercentAndWritesItsPlate
     EXPECT_EQ(viewer->pictureNumber(), 2);
     EXPECT_EQ(viewer->SizeRT->text(), QStringLiteral("100%"));
     EXPECT_EQ(viewer->Image1->size(), QSize(41, 31));
-    EXPECT_EQ(main->cells.cell(2).Labeldpi, QStringLiteral("41×31(ﾋﾟｸｾﾙ)"));
+    EXPECT_EQ(main->shown.cell(2).Labeldpi, QStringLiteral("41×31(ﾋﾟｸｾﾙ)"));
     EXPECT_TRUE(viewer->PrevImage->isEnabled());
     EXPECT_TRUE(viewer->NextImage->isEnabled());
 
@@ -113,7 +113,7 @@ TEST_F(ViewerTest, PagingForwardShowsTheNextPictureAt100PercentAndWritesItsPlate
 TEST_F(ViewerTest, PagingBackFromTheLastPictureEnablesNextAgain)
 {
     buildNumbered(3);
-    main->cells.cell(2).Labeldpi.clear();
+    main->shown.cell(2).Labeldpi.clear();
     TViewer* viewer = open(3);
     ASSERT_TRUE(viewer);
     ASSERT_FALSE(viewer->NextImage->isEnabled());
@@ -123,7 +123,7 @@ TEST_F(ViewerTest, PagingBackFromTheLastPictureEnablesNextAgain)
     EXPECT_EQ(viewer->pictureNumber(), 2);
     EXPECT_TRUE(viewer->NextImage->isEnabled());
     EXPECT_TRUE(viewer->PrevImage->isEnabled());
-    EXPECT_EQ(main->cells.cell(2).Labeldpi, QStringLiteral("41×31(ﾋﾟｸｾﾙ)"));
+    EXPECT_EQ(main->shown.cell(2).Labeldpi, QStringLiteral("41×31(ﾋﾟｸｾﾙ)"));
 
     viewer->PrevImage->trigger();
     EXPECT_EQ(viewer->pictureNumber(), 1);
@@ -159,8 +159,8 @@ TEST_F(ViewerTest, APictureThatCannotBeLoadedWhilePagingChangesNothingAndSaysNot
     TViewer* viewer = open(2);
     ASSERT_TRUE(viewer);
     viewer->InCrement->trigger();
-    const QString plate1 = main->cells.cell(1).Labeldpi;
-    const QString plate3 = main->cells.cell(3).Labeldpi;
+    const QString plate1 = main->shown.cell(1).Labeldpi;
+    const QString plate3 = main->shown.cell(3).Labeldpi;
 
     // p3.jpg becomes text, p1.jpg goes away.
     QFile broken(pictures.file(QStringLiteral("p3.jpg")));
@@ -178,8 +178,8 @@ TEST_F(ViewerTest, APictureThatCannotBeLoadedWhilePagingChangesNothingAndSaysNot
         EXPECT_TRUE(viewer->NextImage->isEnabled());
         EXPECT_TRUE(viewer->PrevImage->isEnabled());
     }
-    EXPECT_EQ(main->cells.cell(1).Labeldpi, plate1);
-    EXPECT_EQ(main->cells.cell(3).Labeldpi, plate3);
+    EXPECT_EQ(main->shown.cell(1).Labeldpi, plate1);
+    EXPECT_EQ(main->shown.cell(3).Labeldpi, plate3);
     EXPECT_TRUE(dialogs.calls().empty());
 }
 
@@ -217,14 +217,14 @@ TEST_F(ViewerTest, PagingAfterTheMainWindowMovedToAnotherFolder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        main->CurrentDir = first;
+        main->folder.CurrentDir = first;
         main->DisplayImage(1);
         TViewer* viewer = open(c.opened);
         ASSERT_TRUE(viewer);
         TempFolder other;
         build(c.otherFolder, other);
         QStringList platesBefore;
-        for (const ThumbCell& cell : main->cells)
+        for (const ThumbCell& cell : main->shown.cells())
             platesBefore << cell.Labeldpi;
         dialogs.clear();
         if (c.indexError)
@@ -238,7 +238,7 @@ TEST_F(ViewerTest, PagingAfterTheMainWindowMovedToAnotherFolder)
         EXPECT_EQ(viewer->ViewDir, first);
         // The other folder's plates describe its own files: none is overwritten.
         QStringList platesAfter;
-        for (const ThumbCell& cell : main->cells)
+        for (const ThumbCell& cell : main->shown.cells())
             platesAfter << cell.Labeldpi;
         EXPECT_EQ(platesAfter, platesBefore);
         if (c.indexError) {

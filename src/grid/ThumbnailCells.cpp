@@ -1,6 +1,6 @@
-#include "browser/ThumbnailCells.h"
+#include "grid/ThumbnailCells.h"
 
-#include "browser/GridLayout.h"
+#include "grid/GridLayout.h"
 
 #include <QFontMetrics>
 

@@ -1,4 +1,4 @@
-#include "browser/CustomizePreview.h"
+#include "grid/CustomizePreview.h"
 
 // Integer division in C++ cuts toward zero, which is the rounding the
 // preview uses for its halves (also for the negative offset of a plate that

@@ -1,4 +1,4 @@
-#include "browser/GridLayout.h"
+#include "grid/GridLayout.h"
 
 #include <gtest/gtest.h>
 

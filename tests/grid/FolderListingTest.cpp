@@ -1,4 +1,4 @@
-#include "browser/FolderListing.h"
+#include "grid/FolderListing.h"
 
 #include "support/TempFolder.h"
 

@@ -1,7 +1,7 @@
-#include "browser/ThumbnailLoad.h"
+#include "grid/ThumbnailLoad.h"
 
-#include "browser/GridLayout.h"
-#include "browser/PictureFileChoice.h"
+#include "grid/GridLayout.h"
+#include "grid/PictureFileChoice.h"
 #include "imaging/JpegDecoder.h"
 #include "imaging/NearestScale.h"
 #include "imaging/Picture.h"

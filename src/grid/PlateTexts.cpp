@@ -1,6 +1,6 @@
-#include "browser/PlateTexts.h"
+#include "grid/PlateTexts.h"
 
-#include "browser/FolderListing.h"
+#include "grid/FolderListing.h"
 
 #include <QLocale>
 

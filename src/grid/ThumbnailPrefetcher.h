@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browser/ThumbnailLoad.h"
+#include "grid/ThumbnailLoad.h"
 
 #include <condition_variable>
 #include <functional>

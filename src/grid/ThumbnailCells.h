@@ -21,7 +21,6 @@ struct ThumbCell {
     QString LabelSize;    // "1.13KB"
     QString LabelTime;    // "1999/ 3/ 5"
     QImage bitmap;        // the reduced picture, exactly picture.size(); Format_RGB888 (3 bytes a pixel)
-    bool selected = false;
 
     enum Label { Name = 0, Dpi = 1, Size = 2, Time = 3 };
     static constexpr int kLabelCount = 4;

@@ -1,6 +1,6 @@
-#include "browser/FolderListing.h"
+#include "grid/FolderListing.h"
 
-#include "browser/ExchangeSort.h"
+#include "grid/ExchangeSort.h"
 
 #include <QCollatorSortKey>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "browser/ThumbnailPrefetcher.h"
+#include "grid/ThumbnailPrefetcher.h"
 
 #include <QThread>
 

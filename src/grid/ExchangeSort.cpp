@@ -1,4 +1,4 @@
-#include "browser/ExchangeSort.h"
+#include "grid/ExchangeSort.h"
 
 #include <QLocale>
 

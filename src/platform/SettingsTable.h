@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+class Profile;
+
+// Every number the program keeps in its settings file, with its section, key
+// and default, and the range a value is brought into where the program
+// limits it.  Readers and writers go through these entries, so a key is
+// spelled in one place.
+struct IntSetting {
+    const char* section;
+    const char* key;
+    int defaultValue;
+    int minimum;
+    int maximum;
+
+    // The stored value as the profile reads it (the default when missing).
+    int read(const Profile& profile) const;
+    bool write(const Profile& profile, int value) const;
+    // `value` brought into minimum..maximum.
+    int clamp(int value) const;
+};
+
+namespace setting {
+
+// [Thumbnail]: the look of the grid.  FrameSize is half the frame margin.
+inline constexpr IntSetting ImageSize{"Thumbnail", "ImageSize", 132, 32, 200};
+inline constexpr IntSetting FrameSize{"Thumbnail", "FrameSize", 5, 1, 15};
+inline constexpr IntSetting PlateVisible{"Thumbnail", "PlateVisible", 0, 0, 1};   // 0 shown, 1 hidden
+
+// [Sort]: the order of a folder (Type 0 name, 1 size, 2 date; Asc 0
+// ascending, 1 descending).  Only the low 16 bits of stored numbers count.
+inline constexpr IntSetting SortType{"Sort", "Type", 0, 0, 2};
+inline constexpr IntSetting SortAsc{"Sort", "Asc", 0, 0, 1};
+
+// Windows opened at start.
+inline constexpr IntSetting ListWindowOpen{"ListWindow", "Open", 0, 0, 1};
+inline constexpr IntSetting DirWindowOpen{"DirWindow", "Open", 0, 0, 1};
+
+// Window placements: each window's section holds Width, Height, Left, Top.
+inline constexpr const char* kMainWindowSection = "MainWindow";
+inline constexpr const char* kListWindowSection = "ListWindow";
+inline constexpr const char* kDirWindowSection = "DirWindow";
+inline constexpr const char* kWidthKey = "Width";
+inline constexpr const char* kHeightKey = "Height";
+inline constexpr const char* kLeftKey = "Left";
+inline constexpr const char* kTopKey = "Top";
+
+} // namespace setting
