@@ -28,10 +28,17 @@ QMargins frameMargins(const QWidget& window)
     if (framesForTesting())
         return framesForTesting()(window);
     // The window's own report (QWidget::frameGeometry keeps the first frame
-    // it saw, which may be one the window manager has replaced since).
-    if (const QWindow* handle = window.windowHandle())
-        return handle->frameMargins();
-    return {};
+    // it saw, which may be one the window manager has replaced since).  Asked
+    // before the window manager has taken the window over, the platform may
+    // measure a frame that is not there yet, with sides below zero: a window
+    // is framed when it is exposed, and a frame has no negative sides.
+    const QWindow* handle = window.windowHandle();
+    if (!handle || !handle->isExposed())
+        return {};
+    const QMargins frame = handle->frameMargins();
+    if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
+        return {};
+    return frame;
 }
 
 QMargins expectedFrameMargins(const QWidget& window)
