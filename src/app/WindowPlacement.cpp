@@ -34,7 +34,8 @@ void restorePlacement(QWidget& window, const Profile& profile, const QString& se
     const bool chosenByDesktop = !window.testAttribute(Qt::WA_Moved);
     const QPoint placedAt = outerGeometry(window).topLeft();
 
-    placeOuter(window, [&window, size, storedLeft, storedTop, chosenByDesktop, placedAt, screen](const QMargins& frame) {
+    placeOuter(window, [&window, size, storedLeft, storedTop, chosenByDesktop, placedAt,
+                        screen](const QMargins& frame) {
         const QPoint current =
             chosenByDesktop ? window.geometry().topLeft() - QPoint(frame.left(), frame.top()) : placedAt;
         const QPoint corner(storedLeft == kNotStored ? current.x() : storedLeft,
