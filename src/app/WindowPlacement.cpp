@@ -1,11 +1,13 @@
 #include "app/WindowPlacement.h"
 
+#include "platform/OuterPlacement.h"
 #include "platform/Profile.h"
 
 #include <QString>
 #include <QWidget>
 
 #include <algorithm>
+#include <limits>
 
 QRect clampPlacement(const QRect& stored, const QSize& screen)
 {
@@ -20,17 +22,36 @@ void restorePlacement(QWidget& window, const Profile& profile, const QString& se
                       QSize defaultSize, QSize screen)
 {
     // Width and height are those of the window without the desktop's frame,
-    // left and top those of the frame, which is how Qt sets them back.
-    const int width = profile.readInt(section, QStringLiteral("Width"), defaultSize.width());
-    const int height = profile.readInt(section, QStringLiteral("Height"), defaultSize.height());
-    const QPoint current = window.pos();
-    const int left = profile.readInt(section, QStringLiteral("Left"), current.x());
-    const int top = profile.readInt(section, QStringLiteral("Top"), current.y());
+    // left and top those of the frame, which is how Qt sets them back; the
+    // clamp keeps the whole window, frame included, on the screen.
+    const QSize size(profile.readInt(section, QStringLiteral("Width"), defaultSize.width()),
+                     profile.readInt(section, QStringLiteral("Height"), defaultSize.height()));
+    constexpr int kNotStored = std::numeric_limits<int>::min();
+    const int storedLeft = profile.readInt(section, QStringLiteral("Left"), kNotStored);
+    const int storedTop = profile.readInt(section, QStringLiteral("Top"), kNotStored);
+    // Where the window is before reading: where the program put it, or, for
+    // a window it never placed, wherever the desktop puts its frame.
+    const bool chosenByDesktop = !window.testAttribute(Qt::WA_Moved);
+    const QPoint placedAt = outerGeometry(window).topLeft();
 
-    const QRect placed = clampPlacement(QRect(left, top, width, height), screen);
-    window.resize(placed.size());
-    if (placed.topLeft() != current)
-        window.move(placed.topLeft());
+    placeOuter(window, [&window, size, storedLeft, storedTop, chosenByDesktop, placedAt,
+                        screen](const QMargins& frame) {
+        const QPoint current =
+            chosenByDesktop ? window.geometry().topLeft() - QPoint(frame.left(), frame.top()) : placedAt;
+        const QPoint corner(storedLeft == kNotStored ? current.x() : storedLeft,
+                            storedTop == kNotStored ? current.y() : storedTop);
+        return clampPlacement(QRect(corner, size.grownBy(frame)), screen);
+    });
+}
+
+void placeAtRightEdge(QWidget& window, QSize screen)
+{
+    const QSize size = window.size();
+    const int top = outerGeometry(window).top();
+    placeOuter(window, [size, top, screen](const QMargins& frame) {
+        const QSize outer = size.grownBy(frame);
+        return QRect(QPoint(screen.width() - outer.width(), top), outer);
+    });
 }
 
 void savePlacement(const QWidget& window, const Profile& profile, const QString& section)

@@ -1,5 +1,6 @@
 #include "app/Application.h"
 #include "app/TMain.h"
+#include "app/WindowPlacement.h"
 #include "browser/TFileListWin.h"
 #include "platform/Screen.h"
 #include "platform/SettingsLocation.h"
@@ -13,7 +14,7 @@ int main(int argc, char** argv)
     app.setQuitOnLastWindowClosed(false);
 
     TFileListWin FileListWin;
-    FileListWin.move(screenSize().width() - FileListWin.width(), FileListWin.y());
+    placeAtRightEdge(FileListWin, screenSize());
 
     StartupEnvironment startup;
     startup.arguments = app.arguments().mid(1);

@@ -1,5 +1,6 @@
 #include "filecmd/FileInfo.h"
 
+#include "platform/OuterPlacement.h"
 #include "platform/Screen.h"
 
 #include <QPlainTextEdit>
@@ -52,9 +53,15 @@ TInfoForm::TInfoForm(const QString& text, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // The window is as small as its placement makes it, whatever the frame
+    // takes of it; the text scrolls.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->addWidget(Memo1);
 
-    resize(406, 102);
+    // 406 x 102 with its frame, in the middle of the screen.
     const QSize screen = screenSize();
-    move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+    placeOuter(*this, [screen](const QMargins&) {
+        const QSize outer(406, 102);
+        return QRect(QPoint((screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2), outer);
+    });
 }

@@ -8,7 +8,9 @@
 #include "imaging/PictureFileErrors.h"
 #include "platform/Dialogs.h"
 #include "platform/MenuTable.h"
+#include "platform/OuterPlacement.h"
 #include "platform/Screen.h"
+#include "platform/WindowFrame.h"
 #include "platform/WindowList.h"
 #include "viewer/ViewerFit.h"
 
@@ -311,16 +313,9 @@ void TViewer::writePixelSize(int cell)
 
 // --- fitting ---
 
-QSize TViewer::frameExtra() const
-{
-    return frameGeometry().size() - geometry().size();
-}
-
 void TViewer::setOuterGeometry(const QRect& outer)
 {
-    const QSize extra = frameExtra();
-    move(outer.topLeft());
-    resize(outer.size() - extra);
+    placeOuter(*this, [outer](const QMargins&) { return outer; });
 }
 
 int TViewer::menuBarHeightFor(int width) const
@@ -339,11 +334,15 @@ void TViewer::FormFit()
     FitInput input;
     input.screen = screenSize();
     input.picture = Image1->size();
-    input.outer = frameGeometry();
-    input.frameExtra = frameExtra();
+    input.outer = outerGeometry(*this);
     input.clientWidth = width();
     input.menuBarHeight = [this](int clientWidth) { return menuBarHeightFor(clientWidth); };
-    setOuterGeometry(formFit(input));
+    // Fitted with the frame the window has or expects now, and fitted again
+    // from the same start when the window manager reports another frame.
+    placeOuter(*this, [input](const QMargins& frame) mutable {
+        input.frame = frame;
+        return formFit(input);
+    });
 }
 
 void TViewer::showEvent(QShowEvent* event)
@@ -513,7 +512,8 @@ int TViewer::captionStep() const
 {
     // The title bar and its frame as the window manager draws them; without
     // a window manager, the height of a title bar in the style.
-    const int decoration = frameGeometry().height() - geometry().height();
+    const QMargins frame = expectedFrameMargins(*this);
+    const int decoration = frame.top() + frame.bottom();
     if (decoration > 0)
         return decoration;
     return style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
@@ -557,7 +557,7 @@ void TViewer::Cascade1Click()
     const int step = captionStep();
     int k = 0;
     for (TViewer* viewer : viewers) {
-        viewer->move(cascadePosition(k++, step));
+        viewer->setOuterGeometry(QRect(cascadePosition(k++, step), outerGeometry(*viewer).size()));
         viewer->ReSizeClick();
         viewer->raise();
     }

@@ -140,9 +140,8 @@ public:
     void Exit1Click();
     void Image1DblClick();
 
-    // The outer geometry (frame included) and the difference between outer
-    // and inner size that the frame makes.
-    QSize frameExtra() const;
+    // Places the window by its outer rectangle, frame included (see
+    // OuterPlacement.h: applied again once the window manager has framed it).
     void setOuterGeometry(const QRect& outer);
 
 protected:

@@ -11,8 +11,8 @@ QRect formFit(const FitInput& input)
     const int SH = input.screen.height();
     const int IW = input.picture.width();
     const int IH = input.picture.height();
-    const int extraWidth = input.frameExtra.width();
-    const int extraHeight = input.frameExtra.height();
+    const int extraWidth = input.frame.left() + input.frame.right();
+    const int extraHeight = input.frame.top() + input.frame.bottom();
     const auto outerHeightFor = [&](int clientHeight, int clientWidth) {
         return clientHeight + input.menuBarHeight(clientWidth) + extraHeight;
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -31,7 +32,7 @@ struct FitInput {
     QSize screen;          // SW x SH, the whole screen
     QSize picture;         // IW x IH, the current size of the picture control
     QRect outer;           // the window's outer geometry now
-    QSize frameExtra;      // outer minus inner size: what the frame adds (not the menu bar)
+    QMargins frame;        // the window manager's frame around the client area (not the menu bar)
     int clientWidth = 0;   // the client width now
     // The menu bar's height when the client area is `width` wide (a menu bar
     // may take more lines when the window gets narrower).

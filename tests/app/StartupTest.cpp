@@ -2,6 +2,8 @@
 #include "browser/TFileListWin.h"
 #include "platform/Profile.h"
 #include "platform/Screen.h"
+#include "support/FakeFrames.h"
+#include "support/GeometryPrinting.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 
@@ -72,16 +74,21 @@ TEST_F(StartupTest, FirstStartWithoutSettingsFile)
     EXPECT_FALSE(QFileInfo::exists(ini()));
 }
 
-TEST_F(StartupTest, StoredPlacementIsClampedToTheScreen)
+TEST_F(StartupTest, StoredPlacementIsClampedToTheScreenFrameIncluded)
 {
+    // Every window framed as soon as it is shown, with borders of 1 and a
+    // title bar of 23: 2 wider and 25 taller than its client area.
+    FakeFrames frames;
+    frames.frameEveryWindow(QMargins(1, 24, 1, 1));
     setScreenSizeForTesting(QSize(1024, 768));
     writeIni("[MainWindow]\r\nWidth=640\r\nHeight=480\r\nLeft=2000\r\nTop=10\r\n"
              "[ListWindow]\r\nWidth=3000\r\nHeight=200\r\nLeft=5\r\nTop=900\r\nOpen=1\r\n");
     TMain& window = start();
-    EXPECT_EQ(window.pos(), QPoint(384, 10));
-    EXPECT_EQ(window.size(), QSize(640, 480));
-    EXPECT_EQ(fileList.geometry().size(), QSize(1024, 200));
-    EXPECT_EQ(fileList.pos(), QPoint(0, 568));
+    // 640 x 480 inside is 642 x 505 outside: left 2000 becomes 1024 - 642.
+    EXPECT_EQ(window.geometry(), QRect(382 + 1, 10 + 24, 640, 480));
+    // 3000 wide becomes the screen's 1024 outside (1022 inside), so left 5
+    // becomes 0; 200 high is 225 outside, so top 900 becomes 768 - 225.
+    EXPECT_EQ(fileList.geometry(), QRect(0 + 1, 543 + 24, 1022, 200));
     EXPECT_TRUE(fileList.isVisible());
 }
 

@@ -1,4 +1,8 @@
 #include "app/WindowPlacement.h"
+#include "support/FakeFrames.h"
+#include "support/GeometryPrinting.h"
+
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +27,36 @@ TEST(WindowPlacement, ClampKeepsTheWindowOnTheScreen)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(clampPlacement(c.stored, c.screen), c.expected);
+    }
+}
+
+TEST(WindowPlacement, AtTheRightEdgeTheFrameEndsWithTheScreen)
+{
+    // 251 x 327 inside, with borders of 1 and a title bar of 23: 253 x 352
+    // outside, so the frame's left edge is at 1024 - 253 = 771.  A new
+    // window's frame starts at the top, 0.
+    const QMargins frame(1, 24, 1, 1);
+    const QRect outer(771, 0, 253, 352);
+    const struct {
+        const char* what;
+        bool framedBeforehand;   // another window of the program shows the frame
+    } cases[] = {{"frame known only after showing", false}, {"frame learnt from another window", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeFrames frames;
+        QWidget other;
+        if (c.framedBeforehand) {
+            other.show();
+            frames.frame(other, frame);
+        }
+        QWidget window;
+        window.resize(251, 327);
+        placeAtRightEdge(window, QSize(1024, 768));
+        window.show();
+        if (c.framedBeforehand)
+            EXPECT_EQ(window.geometry().marginsAdded(frame), outer) << "before its own frame is known";
+        frames.frame(window, frame);
+        EXPECT_EQ(window.geometry().marginsAdded(frame), outer);
     }
 }
 

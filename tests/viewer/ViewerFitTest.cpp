@@ -20,7 +20,7 @@ struct FitCase {
     QSize screen;
     QSize picture;
     QRect outer;          // the window before fitting
-    QSize frameExtra;
+    QMargins frame;
     QRect expected;       // outer geometry after fitting
 };
 
@@ -44,15 +44,16 @@ TEST_P(FormFitTable, GivesTheOuterGeometry)
     input.screen = c.screen;
     input.picture = c.picture;
     input.outer = c.outer;
-    input.frameExtra = c.frameExtra;
-    input.clientWidth = c.outer.width() - c.frameExtra.width();
+    input.frame = c.frame;
+    input.clientWidth = c.outer.width() - c.frame.left() - c.frame.right();
     input.menuBarHeight = oneLineMenu;
     EXPECT_EQ(formFit(input), c.expected);
 }
 
-// Screen 1024 x 768; frame adds 8 x 27 (caption 19 + 2 x 4), the menu bar 19.
+// Screen 1024 x 768; the frame adds 8 x 27 (borders of 4, caption 19), the
+// menu bar 19.
 const QSize kScreen(1024, 768);
-const QSize kFrame(8, 27);
+const QMargins kFrame(4, 23, 4, 4);
 const QRect kNew(294, 118, 243, 192);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -80,7 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
                 QRect(294, 768 - 746, 243, 746)},
         FitCase{"both sides larger than the screen", kScreen, QSize(3000, 2000), QRect(500, 400, 243, 192), kFrame,
                 QRect(0, 0, 1032, 768 + 19 + 27)},
-        FitCase{"no frame (no window manager)", kScreen, QSize(640, 480), kNew, QSize(0, 0),
+        FitCase{"taller and wider, a frame of 1 with a title bar of 23: the title bar on the screen", QSize(1280, 1024),
+                QSize(8000, 6000), kNew, QMargins(1, 24, 1, 1), QRect(0, 0, 1280 + 2, 1024 + 19 + 25)},
+        FitCase{"no frame (no window manager)", kScreen, QSize(640, 480), kNew, QMargins(),
                 QRect(294, 118, 640, 480 + 19)},
         FitCase{"a window off the screen's top-left stays there", kScreen, QSize(100, 100), QRect(-50, -20, 300, 300),
                 kFrame, QRect(-50, -20, 243, 146)}),
@@ -93,7 +96,7 @@ TEST(FormFit, AMenuBarThatGetsLowerAtTheNewWidthLeavesNoRoomBelowThePicture)
     input.screen = kScreen;
     input.picture = QSize(300, 100);
     input.outer = QRect(10, 10, 158, 300);
-    input.frameExtra = kFrame;
+    input.frame = kFrame;
     input.clientWidth = 150;
     input.menuBarHeight = [](int width) { return width < 200 ? 38 : 19; };
     // Step 1 at the old width: 100 + 38 + 27 = 165; the new width needs only
@@ -107,7 +110,7 @@ TEST(FormFit, AMenuBarThatGetsHigherAtTheNewWidthKeepsTheOuterHeight)
     input.screen = kScreen;
     input.picture = QSize(250, 100);
     input.outer = QRect(10, 10, 408, 300);
-    input.frameExtra = kFrame;
+    input.frame = kFrame;
     input.clientWidth = 400;
     input.menuBarHeight = [](int width) { return width < 300 ? 38 : 19; };
     // The client area gets lower by a menu line; only a taller one is corrected.
