@@ -25,7 +25,7 @@ protected:
         image.fill(Qt::darkCyan);
         pictures.write(QStringLiteral("a.jpg"), encodeJpeg(image, 80, false));
         main->DisplayImage(1);
-        ASSERT_EQ(main->cells.count(), 1);
+        ASSERT_EQ(main->shown.count(), 1);
     }
     void TearDown() override { setScreenSizeForTesting(QSize()); }
 
