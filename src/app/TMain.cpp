@@ -4,6 +4,7 @@
 #include "app/WindowPlacement.h"
 #include "browser/TFileListWin.h"
 #include "browser/ThumbnailGrid.h"
+#include "filecmd/FileCommands.h"
 #include "platform/Dialogs.h"
 #include "platform/Profile.h"
 #include "platform/Screen.h"
@@ -222,4 +223,50 @@ void TMain::FormCloseQuery()
     savePlacement(FileListWin, profile, QString::fromLatin1(setting::kListWindowSection));
     setting::DirWindowOpen.write(profile, closeTreeWindowNumberOne() ? 1 : 0);
     setAcceptDrops(false);
+}
+
+void TMain::connectFileCommands()
+{
+    fileCommands = new FileCommands(*this, shown, folder, *this);
+    const std::pair<const char*, void (FileCommands::*)()> commands[] = {
+        {"Rename1", &FileCommands::Rename1Click},
+        {"Delete1", &FileCommands::Delete1Click},
+        {"SendToFolder", &FileCommands::SendToFolderClick},
+        {"SendToExe", &FileCommands::SendToExeClick},
+        {"ExecLink", &FileCommands::ExecLinkClick},
+        {"Explore1", &FileCommands::Explore1Click},
+        {"OriginalToClip", &FileCommands::OriginalToClipClick},
+        {"ImageToClip", &FileCommands::ImageToClipClick},
+        {"NameToClip", &FileCommands::NameToClipClick},
+        {"PopParent", &FileCommands::PopParentClick},
+    };
+    for (const auto& [item, handler] : commands)
+        connect(menus.item(QString::fromLatin1(item)), &QAction::triggered, fileCommands, handler);
+
+    FileCommands* files = fileCommands;
+    connect(&FileListWin, &TFileListWin::otherFileOpened, files,
+            [this, files](const QString& name) { files->ExecuteFile(name, {name}, folder.CurrentDir); });
+    connect(&FileListWin, &TFileListWin::shownFileDeleteRequested, files, &FileCommands::Delete1Click);
+    connect(&FileListWin, &TFileListWin::otherFileDeleteRequested, files,
+            [this, files](const QString& name) { files->FileOperation(folder.pathOf(name), QString(), 3); });
+}
+
+void TMain::repaintCell(int N)
+{
+    grid->repaintCell(N);
+}
+
+void TMain::sortAgainIfByName()
+{
+    if (menus.item(QStringLiteral("SortByName1"))->isChecked())
+        SortBy(1, menus.item(QStringLiteral("Asc1"))->isChecked());
+}
+
+void TMain::noPicturesLeft()
+{
+    menus.item(QStringLiteral("Show1"))->setVisible(false);
+    menus.item(QStringLiteral("SaveAs1"))->setEnabled(false);
+    menus.item(QStringLiteral("HTML1"))->setEnabled(false);
+    grid->resize(grid->extentSize());
+    grid->update();
 }

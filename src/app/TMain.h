@@ -5,6 +5,7 @@
 #include "grid/FolderListing.h"
 #include "grid/FolderSource.h"
 #include "grid/GridLayout.h"
+#include "grid/PictureWindow.h"
 #include "grid/ShownPictures.h"
 #include "grid/ThumbnailLook.h"
 
@@ -12,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+class FileCommands;
 class Picture;
 class Profile;
 class QLabel;
@@ -31,7 +33,7 @@ struct StartupEnvironment {
 
 // The main window.  It holds the state every part of the program shares and
 // the thumbnail grid; the operations on it live with their subsystems.
-class TMain : public QMainWindow {
+class TMain : public QMainWindow, public PictureWindow {
     Q_OBJECT
 public:
     TMain(TFileListWin& fileListWin, const StartupEnvironment& startup, QWidget* parent = nullptr);
@@ -81,7 +83,7 @@ public:
 
     // Selects cell N: its frame looks selected, the popup menu and the file
     // list name it, and it is scrolled into view.
-    void Image1MouseMove(int N);
+    void Image1MouseMove(int N) override;
 
     // The grid's current geometry inputs.
     GridMetrics gridMetrics() const;
@@ -92,7 +94,7 @@ public:
 
     // Puts every cell at the place of its number for the current window
     // width, frame size and plate setting.
-    void RePlaceClick();
+    void RePlaceClick() override;
 
     // The open-folder and customise commands, and the writing of the three
     // thumbnail settings from the window's state.
@@ -101,22 +103,7 @@ public:
     void CustomizeSet();
 
     // The picture menu's file commands and the shell operations they use.
-    // FileOperation: 0 copy into the folder Target, 1 move there, 3 delete
-    // to the trash; false exactly when the user declined or cancelled.
-    bool FileOperation(const QString& Source, const QString& Target, int Operation);
-    // Opens a document, starts a program with its arguments, or shows a
-    // folder in the file manager.
-    bool ExecuteFile(const QString& Path, const QStringList& Parameters, const QString& WorkDir);
-    void Rename1Click();
-    void Delete1Click();
-    void SendToFolderClick();
-    void SendToExeClick();
-    void ExecLinkClick();
-    void Explore1Click();
-    void OriginalToClipClick();
-    void ImageToClipClick();
-    void NameToClipClick();
-    void PopParentClick();
+    FileCommands* fileCommands = nullptr;
 
     // Opens a new viewer window for the picture of cell N.
     void ShowView(int N);
@@ -152,7 +139,10 @@ private:
     void scrollPage(Qt::Orientation orientation, bool forward);
     void connectSortCommands();
     void connectFileCommands();
-    QString selectedName() const;
+    // PictureWindow
+    void repaintCell(int N) override;
+    void sortAgainIfByName() override;
+    void noPicturesLeft() override;
     void scrollIntoView(int N);
     void FormCreate(const StartupEnvironment& startup);
     void ReadIniFile();

@@ -1,14 +1,15 @@
-#include "app/TMain.h"
+#include "filecmd/FileCommands.h"
+
+#include "grid/FolderSource.h"
 #include "grid/PictureFileChoice.h"
-#include "browser/TFileListWin.h"
-#include "browser/ThumbnailGrid.h"
+#include "grid/PictureWindow.h"
+#include "grid/ShownPictures.h"
 #include "platform/Dialogs.h"
 #include "platform/FileOps.h"
 #include "platform/FolderPath.h"
 
-#include <QAction>
 #include <QFileInfo>
-#include <QListWidget>
+#include <QWidget>
 
 namespace {
 
@@ -25,12 +26,12 @@ bool ask(QWidget* owner, const QString& caption, const QString& text, Dialogs::I
 
 } // namespace
 
-QString TMain::selectedName() const
+FileCommands::FileCommands(QWidget& owner, ShownPictures& shown, FolderSource& folder, PictureWindow& window)
+    : QObject(&owner), owner_(owner), shown(shown), folder(folder), window_(window)
 {
-    return shown.selectedName();
 }
 
-bool TMain::FileOperation(const QString& Source, const QString& Target, int Operation)
+bool FileCommands::FileOperation(const QString& Source, const QString& Target, int Operation)
 {
     const QString name = QFileInfo(Source).fileName();
     const QString targetFolder = withTrailingSlash(Target);
@@ -38,40 +39,40 @@ bool TMain::FileOperation(const QString& Source, const QString& Target, int Oper
     switch (Operation) {
     case 3: {
         const QString caption = QStringLiteral("ファイルの削除");
-        if (!ask(this, caption, QStringLiteral("'%1' をごみ箱に移しますか?").arg(name), Dialogs::Icon::Question))
+        if (!ask(&owner_, caption, QStringLiteral("'%1' をごみ箱に移しますか?").arg(name), Dialogs::Icon::Question))
             return false;
         if (moveToTrash(Source))
             return true;
-        if (!ask(this, caption,
+        if (!ask(&owner_, caption,
                  QStringLiteral("'%1' はごみ箱に移せません。\n完全に削除しますか?").arg(name),
                  Dialogs::Icon::Warning))
             return false;
         if (!removeFile(Source))
-            dialogs().errorBox(this, QStringLiteral("'%1' を削除できません").arg(name));
+            dialogs().errorBox(&owner_, QStringLiteral("'%1' を削除できません").arg(name));
         return true;
     }
     case 0:
         if (copyIntoFolder(Source, targetFolder, &error).isEmpty())
-            dialogs().errorBox(this, QStringLiteral("'%1' をコピーできません (%2)").arg(name, error));
+            dialogs().errorBox(&owner_, QStringLiteral("'%1' をコピーできません (%2)").arg(name, error));
         return true;
     case 1:
         if (moveIntoFolder(Source, targetFolder, &error).isEmpty())
-            dialogs().errorBox(this, QStringLiteral("'%1' を移動できません (%2)").arg(name, error));
+            dialogs().errorBox(&owner_, QStringLiteral("'%1' を移動できません (%2)").arg(name, error));
         return true;
     default:
         return false;
     }
 }
 
-void TMain::Rename1Click()
+void FileCommands::Rename1Click()
 {
-    const QString name = selectedName();
+    const QString name = shown.selectedName();
     if (name.isEmpty())
         return;
     const int N = shown.SelectedThumb();
     const QString extension = extensionOf(name);
     const QString base = name.left(name.size() - extension.size());
-    const std::optional<QString> typed = dialogs().input(this, QStringLiteral("名前の変更"),
+    const std::optional<QString> typed = dialogs().input(&owner_, QStringLiteral("名前の変更"),
                                                          QStringLiteral("新しい名前を入れてください。(拡張子不要)"), base);
     if (!typed)
         return;
@@ -82,18 +83,17 @@ void TMain::Rename1Click()
     const bool renamed = !newName.contains(QLatin1Char('/'))
         && renameWithoutReplacing(folder.CurrentDir + name, folder.CurrentDir + newName);
     if (!renamed) {
-        dialogs().info(this, QStringLiteral("名前の変更はできませんでした。"));
+        dialogs().info(&owner_, QStringLiteral("名前の変更はできませんでした。"));
         return;
     }
     shown.rename(N, newName);
-    grid->repaintCell(N);
-    if (menus.item(QStringLiteral("SortByName1"))->isChecked())
-        SortBy(1, menus.item(QStringLiteral("Asc1"))->isChecked());
+    window_.repaintCell(N);
+    window_.sortAgainIfByName();
 }
 
-void TMain::Delete1Click()
+void FileCommands::Delete1Click()
 {
-    const QString name = selectedName();
+    const QString name = shown.selectedName();
     if (name.isEmpty())
         return;
     const int N = shown.SelectedThumb();
@@ -107,29 +107,25 @@ void TMain::Delete1Click()
     shown.remove(N);
     const int count = shown.count();
     if (count > 0) {
-        Image1MouseMove(count < N ? count : N);
-        RePlaceClick();
+        window_.Image1MouseMove(count < N ? count : N);
+        window_.RePlaceClick();
         return;
     }
-    menus.item(QStringLiteral("Show1"))->setVisible(false);
-    menus.item(QStringLiteral("SaveAs1"))->setEnabled(false);
-    menus.item(QStringLiteral("HTML1"))->setEnabled(false);
-    grid->resize(grid->extentSize());
-    grid->update();
+    window_.noPicturesLeft();
 }
 
-void TMain::SendToFolderClick()
+void FileCommands::SendToFolderClick()
 {
-    const QString name = selectedName();
+    const QString name = shown.selectedName();
     if (name.isEmpty())
         return;
     const std::optional<QString> chosen =
-        dialogs().chooseFolder(this, QStringLiteral("フォルダの参照"), folder.LastTargetDir, Dialogs::NewFolders::Offered);
+        dialogs().chooseFolder(&owner_, QStringLiteral("フォルダの参照"), folder.LastTargetDir, Dialogs::NewFolders::Offered);
     if (!chosen)
         return;
     const QString target = withTrailingSlash(*chosen) + name;
     if (QFileInfo::exists(target)
-        && !ask(this, applicationTitle(), target + QStringLiteral("は既に存在します。\n上書きしますか。"),
+        && !ask(&owner_, applicationTitle(), target + QStringLiteral("は既に存在します。\n上書きしますか。"),
                 Dialogs::Icon::None))
         return;
     // As the copy is silent, so is its failure (copying a file onto itself is
@@ -137,14 +133,14 @@ void TMain::SendToFolderClick()
     copyReplacing(folder.CurrentDir + name, target);
 }
 
-void TMain::SendToExeClick()
+void FileCommands::SendToExeClick()
 {
-    const QString name = selectedName();
+    const QString name = shown.selectedName();
     if (name.isEmpty())
         return;
     const QString programs = QStringLiteral("/usr/bin");
     const QString start = QFileInfo(programs).isDir() ? programs : folder.LastTargetDir;
-    const std::optional<QString> program = dialogs().openFile(this, QStringLiteral("送り先アプリケーション"), start,
+    const std::optional<QString> program = dialogs().openFile(&owner_, QStringLiteral("送り先アプリケーション"), start,
                                                               QStringLiteral("ｱﾌﾟﾘｹｰｼｮﾝ(*)"));
     if (!program)
         return;

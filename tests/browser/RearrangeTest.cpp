@@ -1,6 +1,7 @@
 #include "app/TMain.h"
 #include "browser/Costom.h"
 #include "imaging/JpegEncoder.h"
+#include "filecmd/FileCommands.h"
 #include "support/MainWindowTest.h"
 
 #include <QAction>
@@ -91,7 +92,7 @@ TEST_P(RearrangeTest, DeletePutsTheNextCellOnTheRectanglesOfTheDeletedOne)
 {
     main->Image1MouseMove(1);
     dialogs.answer(Dialogs::Answer::Yes);
-    main->Delete1Click();
+    main->fileCommands->Delete1Click();
     ASSERT_EQ(shownNames(), QStringList{QStringLiteral("b.jpg")});
     EXPECT_EQ(rects(1), built[0]);
 }

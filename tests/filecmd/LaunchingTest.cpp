@@ -1,6 +1,7 @@
 #include "app/TMain.h"
 #include "browser/TFileListWin.h"
 #include "imaging/JpegEncoder.h"
+#include "filecmd/FileCommands.h"
 #include "support/MainWindowTest.h"
 #include "support/RecordingLauncher.h"
 
@@ -106,7 +107,7 @@ TEST_F(LaunchingTest, ExecuteFileDecidesByWhatThePathIs)
     } cases[] = {{"run.sh", Kind::Program}, {"page.htm", Kind::Document}, {"sub", Kind::Folder}};
     for (const auto& c : cases) {
         launcher.calls.clear();
-        EXPECT_TRUE(main->ExecuteFile(QString::fromUtf8(c.path), {QStringLiteral("x y")}, tools.path())) << c.path;
+        EXPECT_TRUE(main->fileCommands->ExecuteFile(QString::fromUtf8(c.path), {QStringLiteral("x y")}, tools.path())) << c.path;
         ASSERT_EQ(launcher.calls.size(), 1u) << c.path;
         EXPECT_EQ(launcher.calls[0].kind, c.kind) << c.path;
         EXPECT_EQ(folderOf(launcher.calls[0].path), folderOf(tools.file(QString::fromUtf8(c.path)))) << c.path;
@@ -118,7 +119,7 @@ TEST_F(LaunchingTest, ExecuteFileDecidesByWhatThePathIs)
 TEST_F(LaunchingTest, FailureIsReturnedAndNotReported)
 {
     launcher.succeeds = false;
-    EXPECT_FALSE(main->ExecuteFile(pictures.file(QStringLiteral("a b.jpg")), {}, pictures.path()));
+    EXPECT_FALSE(main->fileCommands->ExecuteFile(pictures.file(QStringLiteral("a b.jpg")), {}, pictures.path()));
     item("ExecLink")->trigger();
     item("Explore1")->trigger();
     EXPECT_EQ(launcher.calls.size(), 3u);
