@@ -4,6 +4,7 @@
 #include "browser/GridLayout.h"
 #include "browser/ThumbnailCells.h"
 #include "browser/ThumbnailGrid.h"
+#include "controls/Bevel.h"
 
 #include <QImage>
 #include <QPainter>
