@@ -15,8 +15,11 @@ constexpr int kCustomizeOk = 1;
 constexpr int kCustomizeCancel = 2;
 constexpr int kCustomizeNo = 7;
 
-// The preview frame: raised outside, lowered inside, each bevel as wide as
-// the frame size, in the colour of the thumbnails' frames.
+// The preview frame: a thumbnail's frame with no picture in it, painted as
+// the grid paints one (raised outside, lowered inside, each bevel as wide as
+// the frame size).  It belongs to this dialog's preview, placed by the
+// preview's rules; other windows paint framed pictures with the painter in
+// controls/FramedPicture.h.
 class PreviewFrame : public QWidget {
     Q_OBJECT
 public:
