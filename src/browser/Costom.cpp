@@ -2,106 +2,16 @@
 
 #include "app/TMain.h"
 #include "grid/CustomizePreview.h"
-#include "browser/ThumbnailGrid.h"
+#include "controls/Bevel.h"
+#include "controls/FramedPicture.h"
+#include "controls/RadioGroup.h"
+#include "controls/SpinEdit.h"
 #include "platform/Profile.h"
 
-#include <QButtonGroup>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-
-#include <algorithm>
-
-// --- SpinEdit ---
-
-SpinEdit::SpinEdit(QWidget* parent)
-    : QSpinBox(parent)
-{
-    // Leaving the box with a number below the range (or none) puts the
-    // nearest allowed value in, not the value the box had before.
-    setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
-    // The box puts the text of a new value into its editor with the editor's
-    // signals blocked, so both are needed: the box's own signal for values
-    // set, the editor's for text typed.
-    connect(this, &QSpinBox::textChanged, this, &SpinEdit::textEdited);
-    connect(lineEdit(), &QLineEdit::textChanged, this, &SpinEdit::textEdited);
-}
-
-int SpinEdit::currentValue() const
-{
-    bool isNumber = false;
-    const int typed = text().trimmed().toInt(&isNumber);
-    if (!isNumber)
-        return minimum();
-    return std::clamp(typed, minimum(), maximum());
-}
-
-void SpinEdit::setMaxLength(int length)
-{
-    lineEdit()->setMaxLength(length);
-}
-
-// --- RadioGroup ---
-
-RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
-    : QGroupBox(caption, parent)
-    , buttons_(new QButtonGroup(this))
-{
-    for (int index = 0; index < items.size(); ++index) {
-        buttons_->addButton(new QRadioButton(items[index], this), index);
-    }
-    connect(buttons_, &QButtonGroup::idToggled, this, [this](int index, bool checked) {
-        if (checked)
-            Q_EMIT itemChosen(index);
-    });
-}
-
-int RadioGroup::itemIndex() const
-{
-    return buttons_->checkedId();
-}
-
-void RadioGroup::setItemIndex(int index)
-{
-    if (QAbstractButton* button = buttons_->button(index))
-        button->setChecked(true);
-}
-
-QRadioButton* RadioGroup::item(int index) const
-{
-    return static_cast<QRadioButton*>(buttons_->button(index));
-}
-
-int RadioGroup::count() const
-{
-    return static_cast<int>(buttons_->buttons().size());
-}
-
-void RadioGroup::resizeEvent(QResizeEvent* event)
-{
-    QGroupBox::resizeEvent(event);
-    placeItems();
-}
-
-// The items share the space under the caption in equal rows, one above the
-// other.
-void RadioGroup::placeItems()
-{
-    const int items = count();
-    if (items == 0)
-        return;
-    const int captionHeight = fontMetrics().height();
-    const int top = captionHeight + 2;
-    const int rowHeight = std::max(1, (height() - top - 4) / items);
-    for (int index = 0; index < items; ++index) {
-        QRadioButton* button = item(index);
-        const int buttonHeight = std::min(rowHeight, button->sizeHint().height());
-        button->setGeometry(8, top + index * rowHeight + (rowHeight - buttonHeight) / 2, width() - 12,
-                            buttonHeight);
-    }
-}
 
 // --- PreviewFrame and PreviewPlate ---
 
@@ -121,12 +31,9 @@ void PreviewFrame::setBevelWidth(int width)
 
 void PreviewFrame::paintEvent(QPaintEvent*)
 {
+    // A thumbnail's frame before its picture is in.
     QPainter painter(this);
-    const QPalette& colours = palette();
-    painter.fillRect(rect(), colours.color(QPalette::Dark));
-    drawBevel(painter, rect(), true, bevelWidth_, colours);
-    drawBevel(painter, rect().adjusted(bevelWidth_, bevelWidth_, -bevelWidth_, -bevelWidth_), false, bevelWidth_,
-              colours);
+    FramedPicturePainter().paint(painter, rect(), bevelWidth_, FramedPicturePainter::Look::Normal, palette());
 }
 
 PreviewPlate::PreviewPlate(QWidget* parent)

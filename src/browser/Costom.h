@@ -1,14 +1,11 @@
 #pragma once
 
 #include <QDialog>
-#include <QGroupBox>
-#include <QSpinBox>
-#include <QStringList>
 
-class QButtonGroup;
 class QLabel;
 class QPushButton;
-class QRadioButton;
+class RadioGroup;
+class SpinEdit;
 class TMain;
 
 // Results of the customise dialog: OK when the picture size changed (the
@@ -18,53 +15,11 @@ constexpr int kCustomizeOk = 1;
 constexpr int kCustomizeCancel = 2;
 constexpr int kCustomizeNo = 7;
 
-// A number box.  Its text is read at any moment, also half typed: a text
-// that is no number stands for the minimum, a number outside the range for
-// the nearest end of it.  When the box loses the focus its text is brought
-// into the range the same way.
-class SpinEdit : public QSpinBox {
-    Q_OBJECT
-public:
-    explicit SpinEdit(QWidget* parent = nullptr);
-
-    // The value the text stands for now.
-    int currentValue() const;
-
-    // The most characters the text may have.
-    void setMaxLength(int length);
-
-Q_SIGNALS:
-    // The text changed, by typing or by setting the value.
-    void textEdited();
-};
-
-// A captioned group of radio buttons, one of which is chosen; items are
-// counted from 0.
-class RadioGroup : public QGroupBox {
-    Q_OBJECT
-public:
-    RadioGroup(const QString& caption, const QStringList& items, QWidget* parent = nullptr);
-
-    int itemIndex() const;   // -1 when none is chosen
-    void setItemIndex(int index);
-    QRadioButton* item(int index) const;
-    int count() const;
-
-Q_SIGNALS:
-    // Another item became the chosen one, by a click or by setItemIndex.
-    void itemChosen(int index);
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    void placeItems();
-
-    QButtonGroup* buttons_ = nullptr;
-};
-
-// The preview frame: raised outside, lowered inside, each bevel as wide as
-// the frame size, in the colour of the thumbnails' frames.
+// The preview frame: a thumbnail's frame with no picture in it, painted as
+// the grid paints one (raised outside, lowered inside, each bevel as wide as
+// the frame size).  It belongs to this dialog's preview, placed by the
+// preview's rules; other windows paint framed pictures with the painter in
+// controls/FramedPicture.h.
 class PreviewFrame : public QWidget {
     Q_OBJECT
 public:

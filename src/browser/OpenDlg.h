@@ -2,30 +2,11 @@
 
 #include <QDialog>
 
+class DialogBevel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class TMain;
-
-// A bevel drawn as an etched line or frame, raised or lowered, like the
-// grooves that group the controls of a dialog.
-class DialogBevel : public QWidget {
-    Q_OBJECT
-public:
-    enum class Shape { Frame, TopLine };
-
-    DialogBevel(Shape shape, bool raised, QWidget* parent = nullptr);
-
-    Shape shape() const { return shape_; }
-    bool raised() const { return raised_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    Shape shape_;
-    bool raised_;
-};
 
 // The open-folder dialog: the folder to show and, optionally, a folder of
 // prepared thumbnails with their file-name prefix.  Its customise button

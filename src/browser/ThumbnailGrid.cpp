@@ -1,5 +1,6 @@
 #include "browser/ThumbnailGrid.h"
 
+#include "controls/Bevel.h"
 #include "grid/GridLayout.h"
 #include "grid/ShownPictures.h"
 
@@ -11,7 +12,6 @@
 #include <QPainter>
 #include <QToolTip>
 
-#include <algorithm>
 #include <array>
 
 namespace {
@@ -19,24 +19,6 @@ namespace {
 const QString kPictureTip = QStringLiteral("ダブルクリックでビューワー表示");
 
 } // namespace
-
-void drawBevel(QPainter& painter, const QRect& rect, bool raised, int width, const QPalette& palette)
-{
-    const QColor light = palette.color(QPalette::Light);
-    const QColor dark = palette.color(QPalette::Dark).darker(140);
-    const QColor& topLeft = raised ? light : dark;
-    const QColor& bottomRight = raised ? dark : light;
-    // Each line is filled as a rectangle one pixel high or wide: far cheaper
-    // than stroking it with a pen, with the same pixels.
-    QRect r = rect;
-    for (int line = 0; line < width && r.width() > 0 && r.height() > 0; ++line) {
-        painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), topLeft);
-        painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), topLeft);
-        painter.fillRect(QRect(r.left() + 1, r.bottom(), r.width() - 1, 1), bottomRight);
-        painter.fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 1), bottomRight);
-        r.adjust(1, 1, -1, -1);
-    }
-}
 
 ThumbnailGrid::ThumbnailGrid(const ShownPictures& shown, QWidget* parent)
     : QWidget(parent)
@@ -95,18 +77,11 @@ void ThumbnailGrid::paintCell(QPainter& painter, const ThumbCell& cell, const QP
                               const QFontMetrics& metrics) const
 {
     // The frame: raised outside, lowered inside; a selected frame is one
-    // raised bevel.  Its face shows only where neither the bevels nor the
-    // picture cover it.
+    // raised bevel.
     const bool selected = cell.number == shown_.SelectedThumb();
-    const int bevels = selected ? bevelWidth_ : 2 * bevelWidth_;
-    const int margin = cell.picture.left() - cell.frame.left();
-    if (bevels < margin || cell.bitmap.size() != cell.picture.size())
-        painter.fillRect(cell.frame.adjusted(bevels, bevels, -bevels, -bevels), colours.color(QPalette::Dark));
-    drawBevel(painter, cell.frame, true, bevelWidth_, colours);
-    if (!selected)
-        drawBevel(painter, cell.frame.adjusted(bevelWidth_, bevelWidth_, -bevelWidth_, -bevelWidth_), false,
-                  bevelWidth_, colours);
-    drawPicture(painter, cell.picture.topLeft(), cell.bitmap);
+    framePainter_.paint(painter, cell.frame, bevelWidth_,
+                        selected ? FramedPicturePainter::Look::Selected : FramedPicturePainter::Look::Normal,
+                        colours, cell.picture.topLeft(), cell.bitmap);
 
     if (!platesShown_)
         return;
@@ -125,34 +100,6 @@ void ThumbnailGrid::paintCell(QPainter& painter, const ThumbCell& cell, const QP
             painter.drawText(cell.plate.topLeft() + places[size_t(label)] + QPoint(0, metrics.ascent()), text);
     }
     painter.restore();
-}
-
-void ThumbnailGrid::drawPicture(QPainter& painter, QPoint at, const QImage& bitmap) const
-{
-    if (bitmap.format() != QImage::Format_RGB888) {
-        painter.drawImage(at, bitmap);
-        return;
-    }
-    // A 24-bit bitmap is drawn from a 32-bit copy made in memory kept for the
-    // purpose: the painter would otherwise convert each one into a new
-    // picture, and hand larger pictures to its thread pool, every time.
-    const int width = bitmap.width();
-    const int height = bitmap.height();
-    if (pictureScratch_.width() < width || pictureScratch_.height() < height)
-        pictureScratch_ = QImage(std::max(width, pictureScratch_.width()), std::max(height, pictureScratch_.height()),
-                                 QImage::Format_RGB32);
-    const qsizetype fromStride = bitmap.bytesPerLine();
-    const qsizetype toStride = pictureScratch_.bytesPerLine();
-    const uchar* fromRow = bitmap.constBits();
-    uchar* toRow = pictureScratch_.bits();
-    for (int y = 0; y < height; ++y, fromRow += fromStride, toRow += toStride) {
-        const uchar* from = fromRow;
-        auto* to = reinterpret_cast<QRgb*>(toRow);
-        for (int x = 0; x < width; ++x, from += 3)
-            to[x] = 0xFF000000u | (QRgb(from[0]) << 16) | (QRgb(from[1]) << 8) | QRgb(from[2]);
-    }
-    const QImage copy(pictureScratch_.constBits(), width, height, toStride, QImage::Format_RGB32);
-    painter.drawImage(at, copy);
 }
 
 int ThumbnailGrid::pictureAt(QPoint position) const

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QImage>
+#include "controls/FramedPicture.h"
+
 #include <QWidget>
 
 class QFontMetrics;
@@ -50,7 +51,6 @@ protected:
 private:
     void paintCell(QPainter& painter, const ThumbCell& cell, const QPalette& colours,
                    const QFontMetrics& metrics) const;
-    void drawPicture(QPainter& painter, QPoint at, const QImage& bitmap) const;
     int pictureAt(QPoint position) const;
 
     const ShownPictures& shown_;
@@ -59,9 +59,5 @@ private:
     QPoint pressedAt_;
     int bevelWidth_ = 5;
     bool platesShown_ = true;
-    mutable QImage pictureScratch_;  // 32-bit copy of the bitmap being drawn
+    mutable FramedPicturePainter framePainter_;
 };
-
-// Draws a bevel of `width` lines just inside `rect`: raised is light at the
-// top and left and dark at the bottom and right, lowered the other way.
-void drawBevel(QPainter& painter, const QRect& rect, bool raised, int width, const QPalette& palette);

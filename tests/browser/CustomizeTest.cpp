@@ -2,6 +2,8 @@
 #include "browser/Costom.h"
 #include "grid/CustomizePreview.h"
 #include "browser/TFileListWin.h"
+#include "controls/RadioGroup.h"
+#include "controls/SpinEdit.h"
 #include "platform/Profile.h"
 #include "support/MainWindowTest.h"
 #include "support/ScriptedDialogs.h"
@@ -9,6 +11,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -167,6 +170,52 @@ TEST_F(CustomizeTest, ThePreviewFollowsTheControls)
     dialog.RadioPlate->item(0)->click();
     EXPECT_FALSE(dialog.PanelInfo->isHidden());
     EXPECT_EQ(dialog.PanelInfo->geometry(), customizePreview(15, 100).plate);
+}
+
+// The preview frame is a thumbnail's frame before its picture is in: a
+// raised bevel outside, a lowered one inside it, each as wide as the frame
+// size, and the frame's face (the dark colour) filling the rest.
+TEST_F(CustomizeTest, ThePreviewFrameIsRaisedOutsideLoweredInsideWithTheFaceInTheMiddle)
+{
+    TCustomize dialog(*main);
+    const QRgb unpainted = QColor(Qt::magenta).rgb();
+    for (int frameSize : {1, 5, 15}) {
+        SCOPED_TRACE(frameSize);
+        dialog.SpinFrame->setValue(frameSize);
+        PreviewFrame& frame = *dialog.PanelDoc;
+        ASSERT_EQ(frame.width(), frame.height());
+        QImage screen(frame.size(), QImage::Format_RGB32);
+        screen.fill(unpainted);
+        frame.render(&screen, QPoint(), QRegion(frame.rect()), QWidget::RenderFlags());
+
+        const QRgb light = frame.palette().color(QPalette::Light).rgb();
+        const QRgb face = frame.palette().color(QPalette::Dark).rgb();
+        const int last = frame.width() - 1;
+        const int middle = frame.width() / 2;
+        // The shadow is whatever the outer bevel's bottom-right corner has:
+        // neither the light colour nor unpainted.
+        const QRgb shadow = screen.pixel(last, last);
+        ASSERT_NE(shadow, light);
+        ASSERT_NE(shadow, unpainted);
+        // In from each corner and from the middle of each side: first the
+        // outer bevel, then the inner one with the colours the other way round.
+        for (int line = 0; line < 2 * frameSize; ++line) {
+            const bool outer = line < frameSize;
+            const QRgb topLeft = outer ? light : shadow;
+            const QRgb bottomRight = outer ? shadow : light;
+            EXPECT_EQ(screen.pixel(line, line), topLeft) << "line " << line;
+            EXPECT_EQ(screen.pixel(middle, line), topLeft) << "line " << line;
+            EXPECT_EQ(screen.pixel(line, middle), topLeft) << "line " << line;
+            EXPECT_EQ(screen.pixel(last - line, last - line), bottomRight) << "line " << line;
+            EXPECT_EQ(screen.pixel(middle, last - line), bottomRight) << "line " << line;
+            EXPECT_EQ(screen.pixel(last - line, middle), bottomRight) << "line " << line;
+        }
+        int notFace = 0;
+        for (int y = 2 * frameSize; y <= last - 2 * frameSize; ++y)
+            for (int x = 2 * frameSize; x <= last - 2 * frameSize; ++x)
+                notFace += screen.pixel(x, y) != face;
+        EXPECT_EQ(notFace, 0);
+    }
 }
 
 struct OkCase {

@@ -4,6 +4,7 @@
 #include "grid/GridLayout.h"
 #include "grid/ShownPictures.h"
 #include "browser/ThumbnailGrid.h"
+#include "controls/Bevel.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,6 +1,8 @@
 #include "app/TMain.h"
 #include "browser/Costom.h"
 #include "browser/OpenDlg.h"
+#include "controls/RadioGroup.h"
+#include "controls/SpinEdit.h"
 #include "imaging/JpegEncoder.h"
 #include "support/MainWindowTest.h"
 

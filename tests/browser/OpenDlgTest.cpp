@@ -2,6 +2,8 @@
 #include "browser/Costom.h"
 #include "browser/OpenDlg.h"
 #include "browser/TFileListWin.h"
+#include "controls/RadioGroup.h"
+#include "controls/SpinEdit.h"
 #include "platform/Profile.h"
 #include "support/MainWindowTest.h"
 #include "support/ScriptedDialogs.h"
