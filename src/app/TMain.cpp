@@ -4,6 +4,7 @@
 #include "app/WindowPlacement.h"
 #include "browser/TFileListWin.h"
 #include "browser/ThumbnailGrid.h"
+#include "browser/OpenAndCustomizeCommands.h"
 #include "filecmd/FileCommands.h"
 #include "platform/Dialogs.h"
 #include "platform/Profile.h"
@@ -71,8 +72,6 @@ void TMain::createControls()
     connect(menus.item(QStringLiteral("FileListView")), &QAction::triggered, this, &TMain::FileListViewClick);
     connectSortCommands();
     connectFileCommands();
-    connect(menus.item(QStringLiteral("Open1")), &QAction::triggered, this, &TMain::Open1Click);
-    connect(menus.item(QStringLiteral("Customize")), &QAction::triggered, this, &TMain::CustomizeClick);
     connect(menus.item(QStringLiteral("View1")), &QAction::triggered, this, [this] { ShowView(shown.SelectedThumb()); });
 
     StatusBar1 = new QStatusBar(this);
@@ -109,6 +108,13 @@ void TMain::FormCreate(const StartupEnvironment& startup)
     folder = FolderSource();
     build.Busy = false;
     IniFileName = startup.iniFileName;
+
+    // The commands that need the settings file, now that it is known.
+    openAndCustomize = new OpenAndCustomizeCommands(*this, folder, look, settings(), *this);
+    connect(menus.item(QStringLiteral("Open1")), &QAction::triggered, openAndCustomize,
+            &OpenAndCustomizeCommands::Open1Click);
+    connect(menus.item(QStringLiteral("Customize")), &QAction::triggered, openAndCustomize,
+            &OpenAndCustomizeCommands::CustomizeClick);
 
     ReadIniFile();
     CreateBookMark();
@@ -249,6 +255,11 @@ void TMain::connectFileCommands()
     connect(&FileListWin, &TFileListWin::shownFileDeleteRequested, files, &FileCommands::Delete1Click);
     connect(&FileListWin, &TFileListWin::otherFileDeleteRequested, files,
             [this, files](const QString& name) { files->FileOperation(folder.pathOf(name), QString(), 3); });
+}
+
+bool TMain::picturesShown() const
+{
+    return menus.item(QStringLiteral("Show1"))->isVisible();
 }
 
 void TMain::repaintCell(int N)

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 class FileCommands;
+class OpenAndCustomizeCommands;
 class Picture;
 class Profile;
 class QLabel;
@@ -76,7 +77,7 @@ public:
 
     // Rebuilds the thumbnail grid for CurrentDir.  ReportEmpty = 1 tells the
     // user when the folder has nothing to show.
-    void DisplayImage(int ReportEmpty);
+    void DisplayImage(int ReportEmpty) override;
 
     // Opens the folder of the first dropped item (or the folder itself).
     void FilesDropped(const QStringList& paths);
@@ -96,11 +97,8 @@ public:
     // width, frame size and plate setting.
     void RePlaceClick() override;
 
-    // The open-folder and customise commands, and the writing of the three
-    // thumbnail settings from the window's state.
-    void Open1Click();
-    void CustomizeClick();
-    void CustomizeSet();
+    // The open-folder and customise commands.
+    OpenAndCustomizeCommands* openAndCustomize = nullptr;
 
     // The picture menu's file commands and the shell operations they use.
     FileCommands* fileCommands = nullptr;
@@ -143,6 +141,7 @@ private:
     void repaintCell(int N) override;
     void sortAgainIfByName() override;
     void noPicturesLeft() override;
+    bool picturesShown() const override;
     void scrollIntoView(int N);
     void FormCreate(const StartupEnvironment& startup);
     void ReadIniFile();

@@ -1,7 +1,7 @@
 #include "browser/Costom.h"
 
-#include "app/TMain.h"
 #include "grid/CustomizePreview.h"
+#include "grid/ThumbnailLook.h"
 #include "controls/Bevel.h"
 #include "controls/FramedPicture.h"
 #include "controls/RadioGroup.h"
@@ -75,10 +75,11 @@ QLabel* plateLabel(const char* name, const QString& text, QPoint position, QWidg
 
 } // namespace
 
-TCustomize::TCustomize(TMain& main, QWidget* parent)
+TCustomize::TCustomize(ThumbnailLook& look, Profile settings, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                           | Qt::WindowContextHelpButtonHint)
-    , main_(main)
+    , look_(look)
+    , settings_(std::move(settings))
 {
     createControls();
     FormCreate();
@@ -180,7 +181,7 @@ void TCustomize::FormCreate()
 {
     // The values in the settings file, not the main window's: a customisation
     // undone by a cancelled open-folder dialog is not offered again.
-    const Profile profile = main_.settings();
+    const Profile& profile = settings_;
     const QString section = QStringLiteral("Thumbnail");
     SpinPic->setValue(profile.readInt(section, QStringLiteral("ImageSize"), 132));
     SpinFrame->setValue(profile.readInt(section, QStringLiteral("FrameSize"), 5));
@@ -217,10 +218,10 @@ void TCustomize::OKButtonClick()
 {
     const int frameSize = SpinFrame->currentValue();
     const int pictureSize = SpinPic->currentValue();
-    const int result = pictureSize == main_.look.ImageSize ? kCustomizeNo : kCustomizeOk;
-    main_.look.FrameMargin = 2 * frameSize;
-    main_.look.ImageSize = pictureSize;
-    main_.look.PlateHidden = static_cast<quint16>(plateItem() == 1 ? 1 : 0);
+    const int result = pictureSize == look_.ImageSize ? kCustomizeNo : kCustomizeOk;
+    look_.FrameMargin = 2 * frameSize;
+    look_.ImageSize = pictureSize;
+    look_.PlateHidden = static_cast<quint16>(plateItem() == 1 ? 1 : 0);
     done(result);
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "platform/Profile.h"
+
 #include <QDialog>
 
 class QLabel;
 class QPushButton;
 class RadioGroup;
 class SpinEdit;
-class TMain;
+struct ThumbnailLook;
 
 // Results of the customise dialog: OK when the picture size changed (the
 // grid must be rebuilt), No when it stayed (re-arranging is enough), Cancel
@@ -55,7 +57,8 @@ protected:
 class TCustomize : public QDialog {
     Q_OBJECT
 public:
-    explicit TCustomize(TMain& main, QWidget* parent = nullptr);
+    // Starts from the values of `settings`; OK puts the choice into `look`.
+    TCustomize(ThumbnailLook& look, Profile settings, QWidget* parent = nullptr);
 
     QPushButton* OKButton = nullptr;
     QPushButton* CancelButton = nullptr;
@@ -88,5 +91,6 @@ private:
     void createControls();
     void layOutPreviewFrame();
 
-    TMain& main_;
+    ThumbnailLook& look_;
+    Profile settings_;
 };

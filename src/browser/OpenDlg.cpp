@@ -1,9 +1,10 @@
 #include "browser/OpenDlg.h"
 
-#include "app/TMain.h"
 #include "browser/Costom.h"
 #include "controls/DialogBevel.h"
 #include "controls/TypingLimit.h"
+#include "grid/FolderSource.h"
+#include "grid/ThumbnailLook.h"
 #include "platform/Dialogs.h"
 #include "platform/FolderPath.h"
 #include "platform/Screen.h"
@@ -67,10 +68,12 @@ void tellUser(const QString& text)
 
 } // namespace
 
-TOpnDlg::TOpnDlg(TMain& main, QWidget* parent)
+TOpnDlg::TOpnDlg(FolderSource& folder, ThumbnailLook& look, Profile settings, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                           | Qt::WindowContextHelpButtonHint)
-    , main_(main)
+    , folder_(folder)
+    , look_(look)
+    , settings_(std::move(settings))
 {
     createControls();
     FormCreate();
@@ -153,15 +156,15 @@ void TOpnDlg::createControls()
 
 void TOpnDlg::FormCreate()
 {
-    DirTo->setText(main_.folder.CurrentDir);
-    SubDir->setText(main_.folder.ThumbDir);
+    DirTo->setText(folder_.CurrentDir);
+    SubDir->setText(folder_.ThumbDir);
     // A longer prefix from the command line, a bookmark or the settings file
     // is kept whole; ten characters is what the user can type.
-    setTextWithTypingLimit(*PreFix, main_.folder.ThumbPrefix, kPrefixTypingLimit);
+    setTextWithTypingLimit(*PreFix, folder_.ThumbPrefix, kPrefixTypingLimit);
     Customized = false;
-    SavedImageSize = main_.look.ImageSize;
-    SavedFrameMargin = main_.look.FrameMargin;
-    SavedPlateHidden = main_.look.PlateHidden;
+    SavedImageSize = look_.ImageSize;
+    SavedFrameMargin = look_.FrameMargin;
+    SavedPlateHidden = look_.PlateHidden;
 }
 
 void TOpnDlg::chooseFolderInto(QLineEdit* edit, const QString& caption)
@@ -191,7 +194,7 @@ void TOpnDlg::ClearButtonClick()
 
 void TOpnDlg::BtnCustomClick()
 {
-    TCustomize customize(main_, this);
+    TCustomize customize(look_, settings_, this);
     const int result = dialogs().exec(customize);
     // OK and No both mean the main window now holds the new look.
     if (result == kCustomizeOk || result == kCustomizeNo)
@@ -213,27 +216,27 @@ void TOpnDlg::OKBtnClick()
 
     if (!SubDir->text().isEmpty()) {
         SubDir->setText(withTrailingSlash(SubDir->text()));
-        main_.folder.ThumbDir = SubDir->text();
-        main_.folder.ThumbPrefix = PreFix->text();
+        folder_.ThumbDir = SubDir->text();
+        folder_.ThumbPrefix = PreFix->text();
     } else {
         // The prefix stays: it comes back into use with the next folder of
         // prepared thumbnails.
-        main_.folder.ThumbDir.clear();
+        folder_.ThumbDir.clear();
     }
     DirTo->setText(withTrailingSlash(DirTo->text()));
-    main_.folder.CurrentDir = DirTo->text();
+    folder_.CurrentDir = DirTo->text();
 
     if (Customized)
-        main_.CustomizeSet();
+        look_.write(settings_);   // CustomizeSet
     accept();
 }
 
 void TOpnDlg::done(int result)
 {
     if (result != QDialog::Accepted) {
-        main_.look.ImageSize = SavedImageSize;
-        main_.look.FrameMargin = SavedFrameMargin;
-        main_.look.PlateHidden = SavedPlateHidden;
+        look_.ImageSize = SavedImageSize;
+        look_.FrameMargin = SavedFrameMargin;
+        look_.PlateHidden = SavedPlateHidden;
     }
     QDialog::done(result);
 }

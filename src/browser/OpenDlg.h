@@ -1,12 +1,15 @@
 #pragma once
 
+#include "platform/Profile.h"
+
 #include <QDialog>
 
 class DialogBevel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TMain;
+struct FolderSource;
+struct ThumbnailLook;
 
 // The open-folder dialog: the folder to show and, optionally, a folder of
 // prepared thumbnails with their file-name prefix.  Its customise button
@@ -16,7 +19,9 @@ class TMain;
 class TOpnDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit TOpnDlg(TMain& main, QWidget* parent = nullptr);
+    // Shows and changes `folder`; its customise button changes `look`, and
+    // OK writes a customised look into `settings`.
+    TOpnDlg(FolderSource& folder, ThumbnailLook& look, Profile settings, QWidget* parent = nullptr);
 
     DialogBevel* Bevel1 = nullptr;
     QLabel* Label1 = nullptr;
@@ -49,7 +54,9 @@ private:
     void createControls();
     void chooseFolderInto(QLineEdit* edit, const QString& caption);
 
-    TMain& main_;
+    FolderSource& folder_;
+    ThumbnailLook& look_;
+    Profile settings_;
     bool Customized = false;
     int SavedImageSize = 0;
     int SavedFrameMargin = 0;

@@ -109,7 +109,7 @@ TEST_F(CustomizeTest, StartsFromTheSettingsFileNotFromTheMainWindow)
     writeThumbnailSettings(100, 8, 1);
     setMainLook(150, 4, 0);
 
-    TCustomize dialog(*main);
+    TCustomize dialog(main->look, main->settings());
 
     EXPECT_EQ(dialog.SpinPic->value(), 100);
     EXPECT_EQ(dialog.SpinFrame->value(), 8);
@@ -128,7 +128,7 @@ TEST_F(CustomizeTest, WithoutSettingsThePreviewKeepsItsFirstLayout)
 {
     setMainLook(64, 2, 1);
 
-    TCustomize dialog(*main);
+    TCustomize dialog(main->look, main->settings());
 
     EXPECT_EQ(dialog.SpinPic->value(), 132);
     EXPECT_EQ(dialog.SpinFrame->value(), 5);
@@ -143,7 +143,7 @@ TEST_F(CustomizeTest, SettingsOutsideTheRangesAreBroughtIntoThem)
 {
     writeThumbnailSettings(500, 0, 3);
 
-    TCustomize dialog(*main);
+    TCustomize dialog(main->look, main->settings());
 
     EXPECT_EQ(dialog.SpinPic->value(), 200);
     EXPECT_EQ(dialog.SpinFrame->value(), 1);
@@ -153,7 +153,7 @@ TEST_F(CustomizeTest, SettingsOutsideTheRangesAreBroughtIntoThem)
 
 TEST_F(CustomizeTest, ThePreviewFollowsTheControls)
 {
-    TCustomize dialog(*main);
+    TCustomize dialog(main->look, main->settings());
 
     dialog.SpinFrame->setValue(15);
     dialog.SpinPic->setValue(200);
@@ -177,7 +177,7 @@ TEST_F(CustomizeTest, ThePreviewFollowsTheControls)
 // size, and the frame's face (the dark colour) filling the rest.
 TEST_F(CustomizeTest, ThePreviewFrameIsRaisedOutsideLoweredInsideWithTheFaceInTheMiddle)
 {
-    TCustomize dialog(*main);
+    TCustomize dialog(main->look, main->settings());
     const QRgb unpainted = QColor(Qt::magenta).rgb();
     for (int frameSize : {1, 5, 15}) {
         SCOPED_TRACE(frameSize);
@@ -237,7 +237,7 @@ TEST_P(CustomizeOkTest, PutsTheChoiceIntoTheMainWindowAndTellsWhetherTheSizeChan
     setMainLook(c.mainImageSize, 10, 0);
     const QByteArray before = settingsBytes();
 
-    TCustomize dialog(*main);
+    TCustomize dialog(main->look, main->settings());
     dialog.SpinFrame->setValue(c.frameSize);
     dialog.SpinPic->setValue(c.pictureSize);
     dialog.RadioPlate->setItemIndex(c.plateItem);
@@ -273,7 +273,7 @@ TEST_P(CustomizeCancelTest, EndsWithCancelAndChangesNothing)
     setMainLook(132, 10, 0);
     const QByteArray before = settingsBytes();
 
-    TCustomize dialog(*main);
+    TCustomize dialog(main->look, main->settings());
     dialog.SpinFrame->setValue(9);
     dialog.SpinPic->setValue(64);
     dialog.RadioPlate->setItemIndex(1);
@@ -310,7 +310,7 @@ class SpinTextTest : public CustomizeTest, public ::testing::WithParamInterface<
 TEST_P(SpinTextTest, ATextThatIsNoNumberReadsAsTheMinimum)
 {
     const TypedCase& c = GetParam();
-    TCustomize dialog(*main);
+    TCustomize dialog(main->look, main->settings());
     SpinEdit* box = c.pictureBox ? dialog.SpinPic : dialog.SpinFrame;
 
     editOf(box)->setText(QString::fromUtf8(c.typed));
@@ -341,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CustomizeTest, EnterInAHalfTypedBoxCorrectsItBeforeTheDefaultButton)
 {
     setMainLook(132, 10, 0);
-    TCustomize dialog(*main);
+    TCustomize dialog(main->look, main->settings());
     dialog.show();
     dialog.SpinPic->setFocus();
     editOf(dialog.SpinPic)->setText(QStringLiteral("5"));

@@ -77,7 +77,7 @@ TEST_F(OpenDlgTest, OpensWithTheMainWindowsFolders)
     main->folder.ThumbDir = folder(QStringLiteral("th")) + QStringLiteral("/");
     main->folder.ThumbPrefix = QStringLiteral("s_");
 
-    TOpnDlg dialog(*main);
+    TOpnDlg dialog(main->folder, main->look, main->settings());
 
     EXPECT_EQ(dialog.DirTo->text(), main->folder.CurrentDir);
     EXPECT_EQ(dialog.SubDir->text(), main->folder.ThumbDir);
@@ -87,7 +87,7 @@ TEST_F(OpenDlgTest, OpensWithTheMainWindowsFolders)
 
 TEST_F(OpenDlgTest, TypingStopsAtTenPrefixCharacters)
 {
-    TOpnDlg dialog(*main);
+    TOpnDlg dialog(main->folder, main->look, main->settings());
     dialog.PreFix->clear();
     QTest::keyClicks(dialog.PreFix, QStringLiteral("abcdefghijkl"));
     EXPECT_EQ(dialog.PreFix->text(), QStringLiteral("abcdefghij"));
@@ -100,7 +100,7 @@ TEST_F(OpenDlgTest, LongerPrefixFromTheProgramSurvivesOk)
     main->folder.ThumbDir = folder(QStringLiteral("th")) + QStringLiteral("/");
     main->folder.ThumbPrefix = prefix;
 
-    TOpnDlg dialog(*main);
+    TOpnDlg dialog(main->folder, main->look, main->settings());
     EXPECT_EQ(dialog.PreFix->text(), prefix);
     // It can be shortened but not lengthened by typing.
     dialog.PreFix->setFocus();
@@ -140,7 +140,7 @@ TEST_P(OpenDlgOkTest, TakesTheFoldersAndEndsWithOk)
         return *relative ? base + QString::fromUtf8(relative) : QString();
     };
 
-    TOpnDlg dialog(*main);
+    TOpnDlg dialog(main->folder, main->look, main->settings());
     dialog.DirTo->setText(under(c.dirTo));
     dialog.SubDir->setText(under(c.subDir));
     dialog.PreFix->setText(QString::fromUtf8(c.prefix));
@@ -173,7 +173,7 @@ TEST_F(OpenDlgTest, PathsAreTakenAsTyped)
     // written, only the final "/" is added.
     folder(QStringLiteral("pics"));
     const QString typed = pictures.path() + QStringLiteral("pics/../pics/.");
-    TOpnDlg dialog(*main);
+    TOpnDlg dialog(main->folder, main->look, main->settings());
     dialog.DirTo->setText(typed);
     dialog.OKBtn->click();
 
@@ -203,7 +203,7 @@ TEST_P(OpenDlgMissingTest, SaysSoAndStaysOpenWithNothingChanged)
     };
     const QString currentBefore = main->folder.CurrentDir;
 
-    TOpnDlg dialog(*main);
+    TOpnDlg dialog(main->folder, main->look, main->settings());
     dialog.show();
     dialog.DirTo->setText(under(c.dirTo));
     dialog.SubDir->setText(under(c.subDir));
@@ -262,7 +262,7 @@ TEST_P(OpenDlgBrowseTest, StartsAtTheEditsFolderAndPutsTheChoiceThere)
     const BrowseCase& c = GetParam();
     const QString start = folder(QStringLiteral("from"));
     const QString chosen = folder(QStringLiteral("to")) + QStringLiteral("/");
-    TOpnDlg dialog(*main);
+    TOpnDlg dialog(main->folder, main->look, main->settings());
     QLineEdit* edit = dialog.*c.edit;
     edit->setText(start);
 
@@ -280,7 +280,7 @@ TEST_P(OpenDlgBrowseTest, ACancelledFolderDialogChangesNothing)
 {
     const BrowseCase& c = GetParam();
     const QString typed = pictures.path() + QStringLiteral("half typed");
-    TOpnDlg dialog(*main);
+    TOpnDlg dialog(main->folder, main->look, main->settings());
     QLineEdit* edit = dialog.*c.edit;
     edit->setText(typed);
 
@@ -303,7 +303,7 @@ TEST_F(OpenDlgTest, ClearingDropsTheThumbnailFolderButNotTheOldPrefix)
 {
     main->folder.ThumbDir = folder(QStringLiteral("th")) + QStringLiteral("/");
     main->folder.ThumbPrefix = QStringLiteral("s_");
-    TOpnDlg dialog(*main);
+    TOpnDlg dialog(main->folder, main->look, main->settings());
 
     dialog.ClearButton->click();
     EXPECT_EQ(dialog.SubDir->text(), QString());
@@ -326,7 +326,7 @@ class OpenDlgCancelTest : public OpenDlgTest, public ::testing::WithParamInterfa
 TEST_P(OpenDlgCancelTest, UndoesACustomisationAndWritesNothing)
 {
     const QByteArray before = settingsBytes();
-    TOpnDlg dialog(*main);
+    TOpnDlg dialog(main->folder, main->look, main->settings());
     dialog.show();
 
     customiseWithOk();
@@ -357,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(OpenDlgTest, UndoesACustomisationAlsoAfterAFailedCheck)
 {
-    TOpnDlg dialog(*main);
+    TOpnDlg dialog(main->folder, main->look, main->settings());
     dialog.show();
     customiseWithOk();
     dialog.BtnCustom->click();
@@ -374,7 +374,7 @@ TEST_F(OpenDlgTest, UndoesACustomisationAlsoAfterAFailedCheck)
 TEST_F(OpenDlgTest, OkAfterCustomisingWritesTheSettings)
 {
     folder(QStringLiteral("pics"));
-    TOpnDlg dialog(*main);
+    TOpnDlg dialog(main->folder, main->look, main->settings());
     dialog.show();
     customiseWithOk();
     dialog.BtnCustom->click();
@@ -394,7 +394,7 @@ TEST_F(OpenDlgTest, ACancelledCustomisationIsNotWritten)
 {
     folder(QStringLiteral("pics"));
     const QByteArray before = settingsBytes();
-    TOpnDlg dialog(*main);
+    TOpnDlg dialog(main->folder, main->look, main->settings());
     dialogs.runDialog([](QDialog& shown) {
         auto& customize = dynamic_cast<TCustomize&>(shown);
         customize.SpinPic->setValue(64);
@@ -415,7 +415,7 @@ TEST_F(OpenDlgTest, OkWithoutCustomisingWritesNothing)
 {
     folder(QStringLiteral("pics"));
     const QByteArray before = settingsBytes();
-    TOpnDlg dialog(*main);
+    TOpnDlg dialog(main->folder, main->look, main->settings());
     dialog.DirTo->setText(pictures.path() + QStringLiteral("pics"));
     dialog.OKBtn->click();
 

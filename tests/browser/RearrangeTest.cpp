@@ -104,7 +104,7 @@ TEST_P(RearrangeTest, CustomiseWithTheSamePictureSizeKeepsTheBuiltRectangles)
         customize.OKButton->click();
         return customize.result();
     });
-    main->CustomizeClick();
+    item("Customize")->trigger();
     EXPECT_EQ(rects(1), built[0]);
     EXPECT_EQ(rects(2), built[1]);
 }
