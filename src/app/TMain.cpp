@@ -6,6 +6,7 @@
 #include "browser/ThumbnailGrid.h"
 #include "browser/OpenAndCustomizeCommands.h"
 #include "filecmd/FileCommands.h"
+#include "viewer/ViewerCommands.h"
 #include "platform/Dialogs.h"
 #include "platform/Profile.h"
 #include "platform/Screen.h"
@@ -72,7 +73,9 @@ void TMain::createControls()
     connect(menus.item(QStringLiteral("FileListView")), &QAction::triggered, this, &TMain::FileListViewClick);
     connectSortCommands();
     connectFileCommands();
-    connect(menus.item(QStringLiteral("View1")), &QAction::triggered, this, [this] { ShowView(shown.SelectedThumb()); });
+    viewerCommands = new ViewerCommands(*this, shown, folder, *this);
+    connect(menus.item(QStringLiteral("View1")), &QAction::triggered, viewerCommands,
+            [this] { viewerCommands->ShowView(shown.SelectedThumb()); });
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));

@@ -15,6 +15,7 @@
 
 class FileCommands;
 class OpenAndCustomizeCommands;
+class ViewerCommands;
 class Picture;
 class Profile;
 class QLabel;
@@ -103,10 +104,8 @@ public:
     // The picture menu's file commands and the shell operations they use.
     FileCommands* fileCommands = nullptr;
 
-    // Opens a new viewer window for the picture of cell N.
-    void ShowView(int N);
-    // Closes every open viewer window.
-    void ViewClose();
+    // Opening viewers for shown pictures, and closing them all.
+    ViewerCommands* viewerCommands = nullptr;
 
     // The one panel of the status bar.
     QString statusText() const;

@@ -8,6 +8,7 @@
 #include "grid/ThumbnailPrefetcher.h"
 #include "platform/Dialogs.h"
 #include "platform/FileIcons.h"
+#include "viewer/ViewerCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -246,5 +247,5 @@ void TMain::FileListViewClick()
 
 void TMain::Image1DblClick(int N)
 {
-    ShowView(N);
+    viewerCommands->ShowView(N);
 }

@@ -1,9 +1,9 @@
 #include "viewer/View.h"
 
-#include "app/TMain.h"
+#include "grid/FolderSource.h"
+#include "grid/PictureWindow.h"
 #include "grid/PlateTexts.h"
-#include "browser/TFileListWin.h"
-#include "browser/ThumbnailGrid.h"
+#include "grid/ShownPictures.h"
 #include "imaging/NearestScale.h"
 #include "imaging/PictureFileErrors.h"
 #include "platform/Dialogs.h"
@@ -12,6 +12,7 @@
 #include "platform/Screen.h"
 #include "platform/WindowFrame.h"
 #include "platform/WindowList.h"
+#include "viewer/ViewerCommands.h"
 #include "viewer/ViewerFit.h"
 
 #include <QAction>
@@ -191,10 +192,10 @@ const QString kCannotReduce = QStringLiteral("これ以上は縮小できませ�
 
 } // namespace
 
-TViewer::TViewer(TMain* main, QWidget* parent)
+TViewer::TViewer(ViewerCommands* commands, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                               | Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint)
-    , main_(main)
+    , commands_(commands)
 {
     setObjectName(QStringLiteral("Viewer"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -303,12 +304,13 @@ void TViewer::writePixelSize(int cell)
 {
     // The plate belongs to the main window's folder: a viewer whose folder the
     // main window has left leaves the plates of the new folder alone.
-    if (!main_ || main_->folder.CurrentDir != ViewDir || Image1->picture().isEmpty())
+    if (!commands_ || commands_->folder().CurrentDir != ViewDir || Image1->picture().isEmpty())
         return;
-    if (cell < 1 || cell > main_->shown.count())
+    ShownPictures& shown = commands_->shown();
+    if (cell < 1 || cell > shown.count())
         return;
-    main_->shown.cell(cell).Labeldpi = pixelSizeText(Image1->picture().size());
-    main_->grid->repaintCell(cell);
+    shown.cell(cell).Labeldpi = pixelSizeText(Image1->picture().size());
+    commands_->window().repaintCell(cell);
 }
 
 // --- fitting ---
@@ -396,9 +398,9 @@ void TViewer::DeCrementClick()
 
 // --- paging ---
 
-QListWidget* TViewer::shownFiles() const
+ShownPictures* TViewer::shownPictures() const
 {
-    return main_ ? main_->FileListWin.FileList : nullptr;
+    return commands_ ? &commands_->shown() : nullptr;
 }
 
 void TViewer::reportListIndexError(int index)
@@ -408,7 +410,7 @@ void TViewer::reportListIndexError(int index)
 
 void TViewer::NextImageClick()
 {
-    QListWidget* list = shownFiles();
+    const ShownPictures* list = shownPictures();
     if (!list)
         return;
     const int N = pictureNumber();
@@ -418,7 +420,7 @@ void TViewer::NextImageClick()
         return;
     }
     const QString shownCaption = windowTitle();
-    const QString name = list->item(N)->text();
+    const QString name = list->name(N + 1);
     setWindowTitle(name);
     try {
         LoadPicture(ViewDir + name);
@@ -436,7 +438,7 @@ void TViewer::NextImageClick()
 
 void TViewer::PrevImageClick()
 {
-    QListWidget* list = shownFiles();
+    const ShownPictures* list = shownPictures();
     const int N = pictureNumber();
     if (!list || N < 2)
         return;   // nothing comes before the first picture
@@ -444,7 +446,7 @@ void TViewer::PrevImageClick()
         reportListIndexError(N - 2);
         return;
     }
-    const QString name = list->item(N - 2)->text();
+    const QString name = list->name(N - 1);
     try {
         LoadPicture(ViewDir + name);
     } catch (const std::exception&) {
@@ -567,8 +569,8 @@ void TViewer::Cascade1Click()
 
 void TViewer::AllCloseClick()
 {
-    if (main_)
-        main_->ViewClose();
+    if (commands_)
+        commands_->ViewClose();
     else
         close();
 }
@@ -580,10 +582,10 @@ void TViewer::Exit1Click()
 
 void TViewer::Image1DblClick()
 {
-    if (!main_)
+    if (!commands_)
         return;
     const int N = pictureNumber();
-    if (N < 1 || N > main_->shown.count())
+    if (N < 1 || N > commands_->shown().count())
         return;   // the main window no longer shows that many pictures
-    main_->Image1MouseMove(N);
+    commands_->window().Image1MouseMove(N);
 }

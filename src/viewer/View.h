@@ -11,7 +11,8 @@
 class QAction;
 class QListWidget;
 class QScrollArea;
-class TMain;
+class ShownPictures;
+class ViewerCommands;
 
 // The part `part` of `source` scaled to `target` by nearest neighbour (rows
 // and columns dropped or repeated as in NearestScale.h), made without making
@@ -73,15 +74,16 @@ private:
 // or zoomed, paged through the main window's display order, copied to the
 // clipboard and arranged with the other viewers.  Closing destroys it.
 //
-// The main window opens viewers with TMain::ShowView; the slide show uses the
-// same window, restyled.
+// The main window opens viewers with ViewerCommands::ShowView; the slide
+// show uses the same window, restyled.
 class TViewer : public QMainWindow {
     Q_OBJECT
 public:
     static constexpr int kHelpContext = 400;
 
-    // A new, hidden viewer that pages through `main`'s shown pictures.
-    explicit TViewer(TMain* main, QWidget* parent = nullptr);
+    // A new, hidden viewer that pages through the shown pictures of
+    // `commands` (none: a viewer on its own).
+    explicit TViewer(ViewerCommands* commands, QWidget* parent = nullptr);
     ~TViewer() override;
 
     // --- state ---
@@ -152,7 +154,8 @@ private:
     void createMenus();
     void setZoom(int percent);
     void showZoomed(int percent);
-    QListWidget* shownFiles() const;
+    // The main window's shown pictures, while it is there.
+    ShownPictures* shownPictures() const;
     void reportListIndexError(int index);
     // The viewers in the order of the program's window list, this one first
     // when its menu was used.
@@ -161,5 +164,5 @@ private:
     int menuBarHeightFor(int width) const;
     int captionStep() const;
 
-    QPointer<TMain> main_;
+    QPointer<ViewerCommands> commands_;
 };

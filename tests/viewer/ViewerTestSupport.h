@@ -9,6 +9,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 #include "viewer/View.h"
+#include "viewer/ViewerCommands.h"
 
 #include <QApplication>
 #include <QFile>
@@ -87,7 +88,7 @@ protected:
     TViewer* open(int N)
     {
         const QList<TViewer*> before = openViewers();
-        main->ShowView(N);
+        main->viewerCommands->ShowView(N);
         for (TViewer* viewer : openViewers()) {
             if (!before.contains(viewer))
                 return viewer;

@@ -122,7 +122,7 @@ TEST_F(ViewerTest, ViewCloseClosesViewersOfEveryFolder)
     build({{QStringLiteral("z.jpg"), QSize(8, 8)}}, other);
     QPointer<TViewer> second = open(1);
     ASSERT_TRUE(first && second);
-    main->ViewClose();
+    main->viewerCommands->ViewClose();
     settle();
     EXPECT_TRUE(first.isNull());
     EXPECT_TRUE(second.isNull());

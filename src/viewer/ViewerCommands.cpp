@@ -1,31 +1,34 @@
-// The main window's viewer commands: opening a viewer for a thumbnail and
-// closing every viewer.
+#include "viewer/ViewerCommands.h"
 
-#include "app/TMain.h"
-#include "browser/TFileListWin.h"
+#include "grid/FolderSource.h"
+#include "grid/ShownPictures.h"
 #include "platform/Dialogs.h"
 #include "platform/WindowList.h"
 #include "viewer/View.h"
 
 #include <QAction>
-#include <QListWidget>
 
 #include <optional>
 #include <stdexcept>
 
-void TMain::ShowView(int N)
+ViewerCommands::ViewerCommands(QWidget& owner, ShownPictures& shown, FolderSource& folder, PictureWindow& window)
+    : QObject(&owner), shown_(shown), folder_(folder), window_(window)
 {
-    if (N < 1 || N > shown.count())
+}
+
+void ViewerCommands::ShowView(int N)
+{
+    if (N < 1 || N > shown_.count())
         return;   // no picture of that number (nothing selected)
 
     auto* viewer = new TViewer(this);   // hidden until all is set
-    const QString name = shown.name(N);
+    const QString name = shown_.name(N);
     viewer->setWindowTitle(name);
-    viewer->ViewDir = folder.CurrentDir;
+    viewer->ViewDir = folder_.CurrentDir;
     viewer->Image1->Tag = N;
     if (N == 1)
         viewer->PrevImage->setEnabled(false);
-    if (N == shown.count())
+    if (N == shown_.count())
         viewer->NextImage->setEnabled(false);
 
     // The window opens whatever happens while loading; a picture that cannot
@@ -33,7 +36,7 @@ void TMain::ShowView(int N)
     // window is up.
     std::optional<QString> failure;
     try {
-        viewer->LoadPicture(folder.CurrentDir + name);
+        viewer->LoadPicture(folder_.CurrentDir + name);
         viewer->writePixelSize(N);
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
@@ -44,7 +47,7 @@ void TMain::ShowView(int N)
         dialogs().errorBox(viewer, *failure);
 }
 
-void TMain::ViewClose()
+void ViewerCommands::ViewClose()
 {
     // From the last window of the program's list to the first.  A viewer
     // destroys itself once it has closed.
