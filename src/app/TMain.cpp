@@ -5,6 +5,7 @@
 #include "browser/TFileListWin.h"
 #include "browser/ThumbnailGrid.h"
 #include "browser/OpenAndCustomizeCommands.h"
+#include "browser/ThumbnailBrowser.h"
 #include "filecmd/FileCommands.h"
 #include "viewer/ViewerCommands.h"
 #include "platform/Dialogs.h"
@@ -60,6 +61,7 @@ void TMain::createControls()
     grid->resize(0, 0);
     ScrollBox1->setWidget(grid);
     setCentralWidget(ScrollBox1);
+    browser = new ThumbnailBrowser({*this, *ScrollBox1, *grid, FileListWin}, {look, folder, build, shown, IniFileName});
 
     connect(grid, &ThumbnailGrid::pictureHovered, this, &TMain::Image1MouseMove);
     connect(grid, &ThumbnailGrid::pictureDoubleClicked, this, &TMain::Image1DblClick);
@@ -260,6 +262,40 @@ void TMain::connectFileCommands()
             [this, files](const QString& name) { files->FileOperation(folder.pathOf(name), QString(), 3); });
 }
 
+void TMain::DisplayImage(int ReportEmpty)
+{
+    browser->DisplayImage(ReportEmpty);
+}
+
+void TMain::buildEnded()
+{
+    // The window was closed while the build ran: it closes now.
+    if (closeAfterBuild_)
+        close();
+}
+
+void TMain::Image1MouseMove(int N)
+{
+    browser->Image1MouseMove(N);
+}
+
+void TMain::RePlaceClick()
+{
+    browser->RePlaceClick();
+}
+
+void TMain::setPopupCaption(const QString& fileName)
+{
+    QString caption = fileName;
+    menus.item(QStringLiteral("PopParent"))->setText(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
+}
+
+void TMain::markSortKind(int SortKind)
+{
+    static const char* const kinds[] = {"SortByName1", "SortBySize1", "SortByTime1"};
+    menus.item(QString::fromLatin1(kinds[SortKind - 1]))->setChecked(true);
+}
+
 bool TMain::picturesShown() const
 {
     return menus.item(QStringLiteral("Show1"))->isVisible();
@@ -273,7 +309,7 @@ void TMain::repaintCell(int N)
 void TMain::sortAgainIfByName()
 {
     if (menus.item(QStringLiteral("SortByName1"))->isChecked())
-        SortBy(1, menus.item(QStringLiteral("Asc1"))->isChecked());
+        browser->SortBy(1, menus.item(QStringLiteral("Asc1"))->isChecked());
 }
 
 void TMain::noPicturesLeft()

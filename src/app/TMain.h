@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browser/BrowserWindow.h"
 #include "browser/MainMenus.h"
 #include "grid/BuildControl.h"
 #include "grid/FolderListing.h"
@@ -14,6 +15,7 @@
 #include <QStringList>
 
 class FileCommands;
+class ThumbnailBrowser;
 class OpenAndCustomizeCommands;
 class ViewerCommands;
 class Picture;
@@ -35,14 +37,13 @@ struct StartupEnvironment {
 
 // The main window.  It holds the state every part of the program shares and
 // the thumbnail grid; the operations on it live with their subsystems.
-class TMain : public QMainWindow, public PictureWindow {
+class TMain : public QMainWindow, public PictureWindow, private BrowserWindow {
     Q_OBJECT
 public:
     TMain(TFileListWin& fileListWin, const StartupEnvironment& startup, QWidget* parent = nullptr);
     ~TMain() override;
 
     // --- shared state ---
-    int ColCount = 0;
     int JpegQuality = 0;
     bool JpegProgressive = false;
     QString IniFileName;
@@ -66,37 +67,18 @@ public:
     // within 32-200 and writes it into the settings file `iniFile`.
     void SetImageSize(const QString& sizeText, const QString& iniFile);
 
-    // Fills `List` with the files of CurrentDir in the order of [Sort] Type
-    // and Asc, read from the settings file at every call.
-    void SortImageList(ImageList& List) const;
+    // Building, selecting, sorting and arranging the grid.
+    ThumbnailBrowser* browser = nullptr;
 
-    // Loads the picture `FileName` of CurrentDir into `picture`, or its
-    // prepared thumbnail from ThumbDir.  False when the file is no picture
-    // or cannot be decoded (after telling the user so); throws FileReadError
-    // when the file cannot be read.
-    bool PicLoadFile(Picture& picture, const QString& FileName, QString& PixelSizeText);
-
-    // Rebuilds the thumbnail grid for CurrentDir.  ReportEmpty = 1 tells the
-    // user when the folder has nothing to show.
+    // What commands ask of the window that shows the pictures (the grid's
+    // operations are the browser's).
     void DisplayImage(int ReportEmpty) override;
-
-    // Opens the folder of the first dropped item (or the folder itself).
-    void FilesDropped(const QStringList& paths);
-
-    // Selects cell N: its frame looks selected, the popup menu and the file
-    // list name it, and it is scrolled into view.
     void Image1MouseMove(int N) override;
-
-    // The grid's current geometry inputs.
-    GridMetrics gridMetrics() const;
-
-    // Re-sorts the shown cells by their plate texts (kind 1 name, 2 size,
-    // 3 date) without loading any picture, then re-arranges them.
-    void SortBy(int SortKind, bool Ascending);
-
-    // Puts every cell at the place of its number for the current window
-    // width, frame size and plate setting.
     void RePlaceClick() override;
+    void repaintCell(int N) override;
+    void sortAgainIfByName() override;
+    void noPicturesLeft() override;
+    bool picturesShown() const override;
 
     // The open-folder and customise commands.
     OpenAndCustomizeCommands* openAndCustomize = nullptr;
@@ -109,7 +91,7 @@ public:
 
     // The one panel of the status bar.
     QString statusText() const;
-    void setStatusText(const QString& text);
+    void setStatusText(const QString& text) override;
 
 Q_SIGNALS:
     // The window has closed and saved its placement: the program ends.
@@ -123,11 +105,6 @@ protected:
 
 private:
     void createControls();
-    enum class BuildEnd { Finished, Stopped, StoppedSilently };
-    BuildEnd buildCells(const ImageList& list, TBreakDlg& progress, bool& shownAny);
-    void addCell(const AList& record, QSize fullSize, QImage reduced, const QString& pixelSize);
-    void finishBuild(bool shownAny, int ReportEmpty);
-    void setPictureCommandsAvailable(bool available);
     void FileListViewClick();
     void Image1DblClick(int N);
     void Image1MouseDown(int N);
@@ -136,12 +113,12 @@ private:
     void scrollPage(Qt::Orientation orientation, bool forward);
     void connectSortCommands();
     void connectFileCommands();
-    // PictureWindow
-    void repaintCell(int N) override;
-    void sortAgainIfByName() override;
-    void noPicturesLeft() override;
-    bool picturesShown() const override;
-    void scrollIntoView(int N);
+    // BrowserWindow
+    QWidget& widget() override { return *this; }
+    void setPictureCommandsAvailable(bool available) override;
+    void setPopupCaption(const QString& fileName) override;
+    void markSortKind(int SortKind) override;
+    void buildEnded() override;
     void FormCreate(const StartupEnvironment& startup);
     void ReadIniFile();
     void applyCommandLine(const StartupEnvironment& startup);

@@ -1,5 +1,11 @@
-#include "app/CommandLine.h"
-#include "app/TMain.h"
+#include "platform/FolderPath.h"
+#include "browser/ThumbnailBrowser.h"
+
+#include "browser/BrowserWindow.h"
+#include "grid/BuildControl.h"
+#include "grid/FolderSource.h"
+#include "grid/ShownPictures.h"
+#include "grid/ThumbnailLook.h"
 #include "grid/PictureFileChoice.h"
 #include "grid/PlateTexts.h"
 #include "browser/TBreakDlg.h"
@@ -8,7 +14,6 @@
 #include "grid/ThumbnailPrefetcher.h"
 #include "platform/Dialogs.h"
 #include "platform/FileIcons.h"
-#include "viewer/ViewerCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,8 +33,8 @@ namespace {
 // take input again.
 class BuildScope {
 public:
-    BuildScope(TMain& main, ThumbnailGrid& grid, TFileListWin& fileList)
-        : busy_(main.build), main_(main), grid_(grid), fileList_(fileList)
+    BuildScope(BuildControl& build, QWidget& window, ThumbnailGrid& grid, TFileListWin& fileList)
+        : busy_(build), window_(window), grid_(grid), fileList_(fileList)
     {
     }
     ~BuildScope()
@@ -37,7 +42,7 @@ public:
         grid_.resize(grid_.extentSize());
         progress.reset();
         QApplication::restoreOverrideCursor();
-        main_.setEnabled(true);
+        window_.setEnabled(true);
         fileList_.setEnabled(true);
     }
 
@@ -45,19 +50,33 @@ public:
 
 private:
     BuildControl::BusyScope busy_;
-    TMain& main_;
+    QWidget& window_;
     ThumbnailGrid& grid_;
     TFileListWin& fileList_;
 };
 
 } // namespace
 
-GridMetrics TMain::gridMetrics() const
+ThumbnailBrowser::ThumbnailBrowser(Parts parts, State state)
+    : QObject(&parts.window.widget())
+    , window_(parts.window)
+    , ScrollBox1(&parts.ScrollBox1)
+    , grid(&parts.grid)
+    , FileListWin(parts.FileListWin)
+    , look(state.look)
+    , folder(state.folder)
+    , build(state.build)
+    , shown(state.shown)
+    , IniFileName(state.IniFileName)
 {
-    return GridMetrics{look.ImageSize, look.FrameMargin, look.PlateHidden, std::max(1, ColCount)};
 }
 
-void TMain::DisplayImage(int ReportEmpty)
+GridMetrics ThumbnailBrowser::gridMetrics() const
+{
+    return look.metrics(ColCount);
+}
+
+void ThumbnailBrowser::DisplayImage(int ReportEmpty)
 {
     if (build.Busy)
         return;  // one build at a time
@@ -66,8 +85,8 @@ void TMain::DisplayImage(int ReportEmpty)
     bool stoppedSilently = false;
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        BuildScope scope(*this, *grid, FileListWin);
-        setStatusText(folder.CurrentDir + QStringLiteral("を開いています..."));
+        BuildScope scope(build, window_.widget(), *grid, FileListWin);
+        window_.setStatusText(folder.CurrentDir + QStringLiteral("を開いています..."));
 
         shown.clear();
         grid->setLook(look.FrameMargin / 2, look.PlateHidden == 0);
@@ -77,10 +96,10 @@ void TMain::DisplayImage(int ReportEmpty)
 
         FileListWin.clearLists(folder.CurrentDir);
         FileListWin.setEnabled(false);
-        ColCount = CalcCol(width(), gridMetrics());
-        setEnabled(false);
+        ColCount = CalcCol(window_.widget().width(), gridMetrics());
+        window_.widget().setEnabled(false);
 
-        scope.progress = std::make_unique<TBreakDlg>(build.BreakRequested, this);
+        scope.progress = std::make_unique<TBreakDlg>(build.BreakRequested, &window_.widget());
         scope.progress->setWindowTitle(QStringLiteral("開いています..."));
         scope.progress->setFolderText(QStringLiteral(" ") + folder.CurrentDir);
         scope.progress->show();
@@ -90,19 +109,17 @@ void TMain::DisplayImage(int ReportEmpty)
         stoppedSilently = buildCells(list, *scope.progress, shownAny) == BuildEnd::StoppedSilently;
     } catch (const std::exception& error) {
         // The build scope has already put everything back.
-        dialogs().errorBox(this, error);
-        if (closeAfterBuild_)
-            close();
+        dialogs().errorBox(&window_.widget(), error);
+        window_.buildEnded();
         return;
     }
     // A silent stop (a tree window opening another folder, or the window
     // closing) leaves the user nothing to be told about this folder.
     finishBuild(shownAny, stoppedSilently ? 0 : ReportEmpty);
-    if (closeAfterBuild_)
-        close();
+    window_.buildEnded();
 }
 
-TMain::BuildEnd TMain::buildCells(const ImageList& list, TBreakDlg& progress, bool& shownAny)
+ThumbnailBrowser::BuildEnd ThumbnailBrowser::buildCells(const ImageList& list, TBreakDlg& progress, bool& shownAny)
 {
     // Worker threads load and reduce the listed pictures a few ahead of this
     // loop; the loop takes them in list order and does everything the user
@@ -157,7 +174,7 @@ TMain::BuildEnd TMain::buildCells(const ImageList& list, TBreakDlg& progress, bo
     return BuildEnd::Finished;
 }
 
-void TMain::addCell(const AList& record, QSize fullSize, QImage reduced, const QString& pixelSize)
+void ThumbnailBrowser::addCell(const AList& record, QSize fullSize, QImage reduced, const QString& pixelSize)
 {
     const int N = shown.count() + 1;
     const CellPlacement place = placeCell(N, fullSize, gridMetrics());
@@ -176,13 +193,13 @@ void TMain::addCell(const AList& record, QSize fullSize, QImage reduced, const Q
     grid->repaintCell(N);
 }
 
-void TMain::finishBuild(bool shownAny, int ReportEmpty)
+void ThumbnailBrowser::finishBuild(bool shownAny, int ReportEmpty)
 {
     if (shownAny) {
         Image1MouseMove(1);
-        setPictureCommandsAvailable(true);
-        setWindowTitle(applicationTitle() + QStringLiteral(" - [") + folder.CurrentDir + QStringLiteral("]"));
-        setStatusText(QStringLiteral("Enter押下か右ｸﾘｯｸで各画像に対応するﾒﾆｭｰが出ます"));
+        window_.setPictureCommandsAvailable(true);
+        window_.widget().setWindowTitle(applicationTitle() + QStringLiteral(" - [") + folder.CurrentDir + QStringLiteral("]"));
+        window_.setStatusText(QStringLiteral("Enter押下か右ｸﾘｯｸで各画像に対応するﾒﾆｭｰが出ます"));
         return;
     }
     if (ReportEmpty == 1) {
@@ -191,21 +208,14 @@ void TMain::finishBuild(bool shownAny, int ReportEmpty)
         box.text = folder.CurrentDir + QStringLiteral("に表示対象がありません");
         dialogs().message(box);
     } else {
-        setPictureCommandsAvailable(false);
+        window_.setPictureCommandsAvailable(false);
     }
-    setStatusText(QString());
-    setWindowTitle(applicationTitle());
+    window_.setStatusText(QString());
+    window_.widget().setWindowTitle(applicationTitle());
 }
 
-void TMain::setPictureCommandsAvailable(bool available)
-{
-    menus.item(QStringLiteral("SaveAs1"))->setEnabled(available);
-    menus.item(QStringLiteral("HTML1"))->setEnabled(available);
-    menus.item(QStringLiteral("AddBookMark"))->setEnabled(available);
-    menus.item(QStringLiteral("Show1"))->setVisible(available);
-}
 
-void TMain::FilesDropped(const QStringList& paths)
+void ThumbnailBrowser::FilesDropped(const QStringList& paths)
 {
     if (paths.isEmpty())
         return;
@@ -220,32 +230,6 @@ void TMain::FilesDropped(const QStringList& paths)
     DisplayImage(1);
 }
 
-void TMain::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
-}
 
-void TMain::dropEvent(QDropEvent* event)
-{
-    QStringList paths;
-    for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
-    }
-    event->acceptProposedAction();
-    FilesDropped(paths);
-}
 
-void TMain::FileListViewClick()
-{
-    if (menus.item(QStringLiteral("Show1"))->isVisible()) {
-        FileListWin.show();
-        FileListWin.raise();
-    }
-}
 
-void TMain::Image1DblClick(int N)
-{
-    viewerCommands->ShowView(N);
-}

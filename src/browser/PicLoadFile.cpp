@@ -1,15 +1,21 @@
-#include "app/TMain.h"
+#include "browser/ThumbnailBrowser.h"
+
+#include "browser/BrowserWindow.h"
+#include "grid/BuildControl.h"
+#include "grid/FolderSource.h"
+#include "grid/ShownPictures.h"
+#include "grid/ThumbnailLook.h"
 #include "grid/PictureFileChoice.h"
 #include "grid/PlateTexts.h"
 #include "imaging/Picture.h"
 
-bool TMain::PicLoadFile(Picture& picture, const QString& FileName, QString& PixelSizeText)
+bool ThumbnailBrowser::PicLoadFile(Picture& picture, const QString& FileName, QString& PixelSizeText)
 {
     const std::optional<PictureFileChoice> file = choosePictureFile(FileName, folder.CurrentDir, folder.ThumbDir, folder.ThumbPrefix);
     if (!file)
         return false;
     if (picture.load(file->path) == LoadStatus::NotDecodable) {
-        reportNotDecodable(this, FileName);
+        reportNotDecodable(&window_.widget(), FileName);
         return false;
     }
     if (!file->prepared)

@@ -1,8 +1,15 @@
-#include "app/TMain.h"
+#include "browser/ThumbnailBrowser.h"
+
+#include "browser/BrowserWindow.h"
+#include "grid/BuildControl.h"
+#include "grid/FolderSource.h"
+#include "grid/ShownPictures.h"
+#include "grid/ThumbnailLook.h"
 #include "grid/ExchangeSort.h"
 #include "browser/TFileListWin.h"
 #include "browser/ThumbnailGrid.h"
 #include "platform/Profile.h"
+#include "platform/SettingsTable.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,17 +41,16 @@ struct BusyCursor {
 
 } // namespace
 
-void TMain::SortBy(int SortKind, bool Ascending)
+void ThumbnailBrowser::SortBy(int SortKind, bool Ascending)
 {
     const BusyCursor busy;
-    const Profile profile = settings();
-    profile.writeInt(QStringLiteral("Sort"), QStringLiteral("Type"), SortKind - 1);
-    profile.writeString(QStringLiteral("Sort"), QStringLiteral("Asc"), Ascending ? QStringLiteral("0") : QStringLiteral("1"));
+    const Profile profile(IniFileName);
+    setting::SortType.write(profile, SortKind - 1);
+    setting::SortAsc.write(profile, Ascending ? 0 : 1);
 
-    static const char* const kinds[] = {"SortByName1", "SortBySize1", "SortByTime1"};
     if (SortKind < 1 || SortKind > 3)
         return;
-    menus.item(QString::fromLatin1(kinds[SortKind - 1]))->setChecked(true);
+    window_.markSortKind(SortKind);
 
     const int count = shown.count();
     if (count <= 1)
@@ -73,33 +79,13 @@ void TMain::SortBy(int SortKind, bool Ascending)
     RePlaceClick();
 }
 
-void TMain::connectSortCommands()
-{
-    struct Command {
-        const char* item;
-        int kind;
-        bool ascending;
-    };
-    static const Command commands[] = {
-        {"Asc1", 1, true}, {"Desc1", 1, false}, {"Asc2", 2, true},
-        {"Desc2", 2, false}, {"Asc3", 3, true}, {"Desc3", 3, false},
-    };
-    for (const Command& command : commands) {
-        QAction* action = menus.item(QString::fromLatin1(command.item));
-        connect(action, &QAction::triggered, this, [this, action, command] {
-            action->setChecked(true);
-            SortBy(command.kind, command.ascending);
-        });
-    }
-    connect(menus.item(QStringLiteral("RePlace")), &QAction::triggered, this, &TMain::RePlaceClick);
-}
 
-void TMain::RePlaceClick()
+void ThumbnailBrowser::RePlaceClick()
 {
     const BusyCursor busy;
     ScrollBox1->verticalScrollBar()->setValue(0);
     ScrollBox1->horizontalScrollBar()->setValue(0);
-    ColCount = CalcCol(width(), gridMetrics());
+    ColCount = CalcCol(window_.widget().width(), gridMetrics());
     const GridMetrics metrics = gridMetrics();
     for (int n = 1; n <= shown.count(); ++n) {
         ThumbCell& cell = shown.cell(n);

@@ -1,3 +1,4 @@
+#include "browser/ThumbnailBrowser.h"
 #include "app/TMain.h"
 #include "grid/PlateTexts.h"
 #include "browser/TBreakDlg.h"
@@ -104,7 +105,7 @@ TEST_F(DisplayImageTest, PicturesBecomeCellsAndOtherFilesAreListed)
     EXPECT_EQ(third.Labeldpi, QStringLiteral("640×480(ﾋﾟｸｾﾙ)"));
 
     // Each cell is where the grid formulas put it, holding only its reduced picture.
-    const GridMetrics metrics = main->gridMetrics();
+    const GridMetrics metrics = main->browser->gridMetrics();
     EXPECT_EQ(metrics.colCount, CalcCol(main->width(), metrics));
     for (int n = 1; n <= 3; ++n) {
         const ThumbCell& cell = main->shown.cell(n);
@@ -424,7 +425,7 @@ TEST_F(DisplayImageTest, PreparedThumbnailsAreFoundInOrder)
 
         Picture picture;
         QString pixelSize;
-        const bool loaded = main->PicLoadFile(picture, QStringLiteral("a.jpg"), pixelSize);
+        const bool loaded = main->browser->PicLoadFile(picture, QStringLiteral("a.jpg"), pixelSize);
         EXPECT_EQ(loaded, c.expectedWidth != 0);
         if (loaded)
             EXPECT_EQ(picture.width(), c.expectedWidth);
@@ -440,13 +441,13 @@ TEST_F(DisplayImageTest, OnlyPictureExtensionsAreLoaded)
         jpeg(QString::fromLatin1(name), 8, 8);
         Picture picture;
         QString pixelSize;
-        EXPECT_FALSE(main->PicLoadFile(picture, QString::fromLatin1(name), pixelSize)) << name;
+        EXPECT_FALSE(main->browser->PicLoadFile(picture, QString::fromLatin1(name), pixelSize)) << name;
         EXPECT_TRUE(picture.isEmpty()) << name;
     }
     jpeg(QStringLiteral("photo.JPEG"), 8, 8);
     Picture picture;
     QString pixelSize;
-    EXPECT_TRUE(main->PicLoadFile(picture, QStringLiteral("photo.JPEG"), pixelSize));
+    EXPECT_TRUE(main->browser->PicLoadFile(picture, QStringLiteral("photo.JPEG"), pixelSize));
     EXPECT_TRUE(dialogs.calls().empty());
 }
 
@@ -459,14 +460,14 @@ TEST_F(DisplayImageTest, DroppedItemsOpenAFolder)
 
     main->folder.ThumbDir = QStringLiteral("/somewhere/");
     main->folder.ThumbPrefix = QStringLiteral("s_");
-    main->FilesDropped({other + QStringLiteral("x.jpg"), pictures.file(QStringLiteral("a.jpg"))});
+    main->browser->FilesDropped({other + QStringLiteral("x.jpg"), pictures.file(QStringLiteral("a.jpg"))});
     EXPECT_EQ(main->folder.CurrentDir, other);
     EXPECT_TRUE(main->folder.ThumbDir.isEmpty());
     EXPECT_TRUE(main->folder.ThumbPrefix.isEmpty());
     EXPECT_EQ(main->shown.count(), 1);
 
     // A folder opens itself, not its parent.
-    main->FilesDropped({pictures.path().chopped(1)});
+    main->browser->FilesDropped({pictures.path().chopped(1)});
     EXPECT_EQ(main->folder.CurrentDir, pictures.path());
     EXPECT_EQ(main->shown.count(), 2);
 }

@@ -2,6 +2,7 @@
 // own, and the build that uses it, which must show exactly what loading each
 // picture when the build reaches it shows.
 
+#include "browser/ThumbnailBrowser.h"
 #include "grid/GridLayout.h"
 #include "browser/TBreakDlg.h"
 #include "browser/TFileListWin.h"
@@ -342,7 +343,7 @@ TEST_F(PrefetchBuild, ShowsWhatLoadingEachPictureInTurnShows)
 
     // What loading each listed file in turn gives.
     ImageList list;
-    main->SortImageList(list);
+    main->browser->SortImageList(list);
     struct Expected {
         QString name;
         QString pixelSize;
@@ -355,7 +356,7 @@ TEST_F(PrefetchBuild, ShowsWhatLoadingEachPictureInTurnShows)
     for (const AList& record : list) {
         Picture picture;
         QString pixelSize;
-        if (!main->PicLoadFile(picture, record.Name, pixelSize)) {
+        if (!main->browser->PicLoadFile(picture, record.Name, pixelSize)) {
             expectedOthers << record.Name;
             continue;
         }

@@ -1,3 +1,4 @@
+#include "browser/ThumbnailBrowser.h"
 #include "app/TMain.h"
 #include "browser/TFileListWin.h"
 #include "browser/ThumbnailGrid.h"
@@ -69,7 +70,7 @@ protected:
 TEST_F(SelectionTest, ArrowKeysMoveTheSelection)
 {
     build(10);
-    ASSERT_EQ(main->ColCount, 4);
+    ASSERT_EQ(main->browser->ColCount, 4);
     struct Case {
         int from;
         Qt::Key key;
@@ -143,7 +144,7 @@ TEST_F(SelectionTest, SortingBySizeComparesValuesNotTexts)
     EXPECT_EQ(main->shown.SelectedThumb(), 1);
     expectNumberingHolds();
     // Every cell stands where its new number puts it.
-    const GridMetrics metrics = main->gridMetrics();
+    const GridMetrics metrics = main->browser->gridMetrics();
     for (int n = 1; n <= 5; ++n)
         EXPECT_EQ(main->shown.cell(n).frame, placeShownPicture(n, main->shown.cell(n).bitmap.size(), metrics).frame);
 
@@ -184,15 +185,15 @@ TEST_F(SelectionTest, SortingOneCellWritesTheSettingsOnly)
 TEST_F(SelectionTest, RearrangingFollowsTheWindowWidthOnlyWhenAsked)
 {
     build(6);
-    EXPECT_EQ(main->ColCount, 4);
+    EXPECT_EQ(main->browser->ColCount, 4);
     const QRect fifth = main->shown.cell(5).frame;
     main->resize(800, 400);
     EXPECT_EQ(main->shown.cell(5).frame, fifth);  // no re-flow by itself
 
     main->Image1MouseMove(6);
     main->menus.item(QStringLiteral("RePlace"))->trigger();
-    EXPECT_EQ(main->ColCount, 5);
-    EXPECT_EQ(main->shown.cell(5).frame.left(), GetPanelDocLeft(5, main->gridMetrics()));
+    EXPECT_EQ(main->browser->ColCount, 5);
+    EXPECT_EQ(main->shown.cell(5).frame.left(), GetPanelDocLeft(5, main->browser->gridMetrics()));
     EXPECT_EQ(main->shown.cell(5).frame.top(), fifth.top() - 206);
     EXPECT_EQ(main->shown.SelectedThumb(), 6);
     EXPECT_EQ(fileList.FileList->currentRow(), 5);

@@ -1,3 +1,4 @@
+#include "browser/ThumbnailBrowser.h"
 #include "app/TMain.h"
 #include "browser/TFileListWin.h"
 #include "support/MainWindowTest.h"
@@ -25,7 +26,7 @@ protected:
     {
         settings.write(QStringLiteral("Pixvoran.ini"), "[Sort]\r\n" + sortSection);
         ImageList list;
-        main->SortImageList(list);
+        main->browser->SortImageList(list);
         QStringList names;
         for (const AList& record : list)
             names << record.Name;

@@ -1,3 +1,4 @@
+#include "browser/ThumbnailBrowser.h"
 #include "app/TMain.h"
 #include "browser/TFileListWin.h"
 #include "filecmd/FileInfo.h"
@@ -173,7 +174,7 @@ TEST_F(FileCommandsTest, DeleteRenumbersAndSelects)
         EXPECT_EQ(shownNames(), names);
         EXPECT_EQ(main->shown.SelectedThumb(), c.selectedAfter);
         expectNumberingHolds();
-        const GridMetrics metrics = main->gridMetrics();
+        const GridMetrics metrics = main->browser->gridMetrics();
         for (int n = 1; n <= main->shown.count(); ++n)
             EXPECT_EQ(main->shown.cell(n).frame.topLeft().y(), placeShownPicture(n, main->shown.cell(n).bitmap.size(), metrics).frame.top());
         EXPECT_EQ(main->menus.item(QStringLiteral("Show1"))->isVisible(), c.count > 1);

@@ -1,16 +1,23 @@
 #include "app/TMain.h"
+
 #include "browser/TFileListWin.h"
+#include "browser/ThumbnailBrowser.h"
+#include "viewer/ViewerCommands.h"
 
 #include <QAction>
 #include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QUrl>
+
+// The main window's input: keys, drags out of and drops onto the window,
+// and the commands wired from its menus to the grid.
 
 namespace {
 
@@ -64,14 +71,14 @@ void TMain::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Up:
         if (ctrlAlone)
             scrollPage(Qt::Vertical, false);
-        else if (selected && N - ColCount >= 1)
-            Image1MouseMove(N - ColCount);
+        else if (selected && N - browser->ColCount >= 1)
+            Image1MouseMove(N - browser->ColCount);
         return;
     case Qt::Key_Down:
         if (ctrlAlone)
             scrollPage(Qt::Vertical, true);
-        else if (selected && N + ColCount <= count)
-            Image1MouseMove(N + ColCount);
+        else if (selected && N + browser->ColCount <= count)
+            Image1MouseMove(N + browser->ColCount);
         return;
     default:
         return;
@@ -107,4 +114,63 @@ void TMain::Image1MouseDown(int /*N*/)
     data->setUrls({QUrl::fromLocalFile(folder.pathOf(name))});
     drag->setMimeData(data);
     drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
+}
+
+void TMain::setPictureCommandsAvailable(bool available)
+{
+    menus.item(QStringLiteral("SaveAs1"))->setEnabled(available);
+    menus.item(QStringLiteral("HTML1"))->setEnabled(available);
+    menus.item(QStringLiteral("AddBookMark"))->setEnabled(available);
+    menus.item(QStringLiteral("Show1"))->setVisible(available);
+}
+
+void TMain::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TMain::dropEvent(QDropEvent* event)
+{
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    event->acceptProposedAction();
+    browser->FilesDropped(paths);
+}
+
+void TMain::FileListViewClick()
+{
+    if (menus.item(QStringLiteral("Show1"))->isVisible()) {
+        FileListWin.show();
+        FileListWin.raise();
+    }
+}
+
+void TMain::Image1DblClick(int N)
+{
+    viewerCommands->ShowView(N);
+}
+
+void TMain::connectSortCommands()
+{
+    struct Command {
+        const char* item;
+        int kind;
+        bool ascending;
+    };
+    static const Command commands[] = {
+        {"Asc1", 1, true}, {"Desc1", 1, false}, {"Asc2", 2, true},
+        {"Desc2", 2, false}, {"Asc3", 3, true}, {"Desc3", 3, false},
+    };
+    for (const Command& command : commands) {
+        QAction* action = menus.item(QString::fromLatin1(command.item));
+        connect(action, &QAction::triggered, this, [this, action, command] {
+            action->setChecked(true);
+            browser->SortBy(command.kind, command.ascending);
+        });
+    }
+    connect(menus.item(QStringLiteral("RePlace")), &QAction::triggered, this, &TMain::RePlaceClick);
 }
