@@ -121,7 +121,7 @@ void BM_ListAndSort(benchmark::State& state)
     const QString& path = folder(kind);
     for (auto _ : state) {
         ImageList list = listFolder(path);
-        sortImageList(list, type, asc);
+        sortListing(list, type, asc);
         benchmark::DoNotOptimize(list.data());
     }
     setLabel(state, kind, type, asc);
@@ -137,7 +137,7 @@ void BM_SortOnly(benchmark::State& state)
         state.PauseTiming();
         ImageList list = listed;
         state.ResumeTiming();
-        sortImageList(list, type, asc);
+        sortListing(list, type, asc);
         benchmark::DoNotOptimize(list.data());
     }
     setLabel(state, kind, type, asc);

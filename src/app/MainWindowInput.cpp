@@ -22,7 +22,7 @@
 namespace {
 
 // Exactly this one modifier, and no mouse button held.
-bool alone(Qt::KeyboardModifiers modifiers, Qt::KeyboardModifier which)
+bool onlyModifier(Qt::KeyboardModifiers modifiers, Qt::KeyboardModifier which)
 {
     return (modifiers & ~Qt::KeypadModifier) == which && QGuiApplication::mouseButtons() == Qt::NoButton;
 }
@@ -40,42 +40,42 @@ void TMain::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
     const int N = shown.SelectedThumb();
     const bool selected = N >= 1;
     const int count = shown.count();
-    const bool ctrlAlone = alone(modifiers, Qt::ControlModifier);
+    const bool ctrlOnly = onlyModifier(modifiers, Qt::ControlModifier);
 
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (!selected)
             return;
-        if (alone(modifiers, Qt::ShiftModifier))
+        if (onlyModifier(modifiers, Qt::ShiftModifier))
             Image1DblClick(N);
         else
             menus.PopupMenu1->popup(keyboardPopupPoint());
         return;
     case Qt::Key_F10:
-        if (selected && alone(modifiers, Qt::ShiftModifier))
+        if (selected && onlyModifier(modifiers, Qt::ShiftModifier))
             menus.PopupMenu1->popup(keyboardPopupPoint());
         return;
     case Qt::Key_Left:
-        if (ctrlAlone)
+        if (ctrlOnly)
             scrollPage(Qt::Horizontal, false);
         else if (selected && N > 1)
             Image1MouseMove(N - 1);
         return;
     case Qt::Key_Right:
-        if (ctrlAlone)
+        if (ctrlOnly)
             scrollPage(Qt::Horizontal, true);
         else if (selected && N + 1 <= count)
             Image1MouseMove(N + 1);
         return;
     case Qt::Key_Up:
-        if (ctrlAlone)
+        if (ctrlOnly)
             scrollPage(Qt::Vertical, false);
         else if (selected && N - browser->ColCount >= 1)
             Image1MouseMove(N - browser->ColCount);
         return;
     case Qt::Key_Down:
-        if (ctrlAlone)
+        if (ctrlOnly)
             scrollPage(Qt::Vertical, true);
         else if (selected && N + browser->ColCount <= count)
             Image1MouseMove(N + browser->ColCount);

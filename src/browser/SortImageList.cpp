@@ -16,5 +16,5 @@ void ThumbnailBrowser::SortImageList(ImageList& List) const
     const auto asc = static_cast<quint16>(profile.readInt(QStringLiteral("Sort"), QStringLiteral("Asc"), 0));
     if (List.size() < 2)
         return;
-    sortImageList(List, type, asc);
+    sortListing(List, type, asc);
 }

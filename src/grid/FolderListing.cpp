@@ -96,7 +96,7 @@ ImageList listFolder(const QString& folder)
     return list;
 }
 
-void sortImageList(ImageList& list, int type, int asc)
+void sortListing(ImageList& list, int type, int asc)
 {
     const int n = int(list.size());
     if (n < 2 || type < SortByName || type > SortByTime)

@@ -41,4 +41,4 @@ ImageList listFolder(const QString& folder);
 // [Sort] Type and Asc: type 0 name (locale-aware, case-insensitive), 1 size,
 // 2 time, anything else leaves the list as it is; asc 0 ascending, any other
 // value descending.
-void sortImageList(ImageList& list, int type, int asc);
+void sortListing(ImageList& list, int type, int asc);

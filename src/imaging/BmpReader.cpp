@@ -1,12 +1,12 @@
 #include "imaging/BmpReader.h"
 
-#include "imaging/BmpReadWatch.h"
+#include "imaging/ReadFailureWatch.h"
 
 #include <QImageReader>
 
 DecodedPicture readBmpPixels(QIODevice& device, QImage& pixels)
 {
-    BmpReadWatch watch(device);
+    ReadFailureWatch watch(device);
     QImageReader reader(&watch, "bmp");
     reader.setAutoDetectImageFormat(false);
     reader.setDecideFormatFromContent(false);

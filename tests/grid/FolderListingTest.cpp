@@ -186,7 +186,7 @@ TEST(Listing, ThreeGigabyteFileSortsAsPositive)
     dir.write("small.jpg", "abc");
 
     ImageList list = listFolder(dir.path());
-    sortImageList(list, SortBySize, 0);
+    sortListing(list, SortBySize, 0);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(names(list), QStringList({"small.jpg", "big.jpg"}));
     EXPECT_EQ(list[1].Size, big);
@@ -282,7 +282,7 @@ class SortTest : public ::testing::TestWithParam<SortCase> {};
 TEST_P(SortTest, Orders)
 {
     ImageList list = GetParam().list;
-    sortImageList(list, GetParam().type, GetParam().asc);
+    sortListing(list, GetParam().type, GetParam().asc);
     EXPECT_EQ(names(list), GetParam().expected) << GetParam().what;
 }
 
@@ -352,7 +352,7 @@ TEST(SortNames, CLocaleCollatesAsJapanese)
     for (const auto& c : cases) {
         DefaultLocale scoped(c.locale);
         ImageList copy = list;
-        sortImageList(copy, SortByName, 0);
+        sortListing(copy, SortByName, 0);
         EXPECT_EQ(names(copy), c.expected) << c.locale.name().toStdString();
     }
 }
@@ -446,7 +446,7 @@ TEST(SortMatchesExchangeSort, ManySmallRandomLists)
                 const ImageList input = randomList(rng, length(rng), type, keys(rng));
                 ImageList fast = input;
                 ImageList slow = input;
-                sortImageList(fast, type, asc);
+                sortListing(fast, type, asc);
                 literalSort(slow, type, asc);
                 ASSERT_EQ(identities(fast), identities(slow))
                     << "type " << type << " asc " << asc << " input "
@@ -463,7 +463,7 @@ TEST(SortMatchesExchangeSort, LongerListsAndAllEqual)
                 const ImageList input = randomList(rng, 400, type, distinct);
                 ImageList fast = input;
                 ImageList slow = input;
-                sortImageList(fast, type, asc);
+                sortListing(fast, type, asc);
                 literalSort(slow, type, asc);
                 ASSERT_EQ(identities(fast), identities(slow))
                     << "type " << type << " asc " << asc << " distinct " << distinct;

@@ -14,9 +14,9 @@ inline constexpr int kBmpAllocationLimitMB = int(kMaxPicturePixels * 4 / (1024 *
 // devices keep an error state of their own.  The size of the data is taken
 // once (the reader reads a bitmap row by row, and asking a file for its size
 // is a system call).
-class BmpReadWatch : public QIODevice {
+class ReadFailureWatch : public QIODevice {
 public:
-    explicit BmpReadWatch(QIODevice& device);
+    explicit ReadFailureWatch(QIODevice& device);
 
     bool failed() const { return failed_; }
     bool isSequential() const override { return device_.isSequential(); }

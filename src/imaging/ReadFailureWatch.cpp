@@ -1,16 +1,16 @@
-#include "imaging/BmpReadWatch.h"
+#include "imaging/ReadFailureWatch.h"
 
 #include "imaging/PictureFileErrors.h"
 
 #include <QFileDevice>
 
-BmpReadWatch::BmpReadWatch(QIODevice& device)
+ReadFailureWatch::ReadFailureWatch(QIODevice& device)
     : device_(device), start_(device.isSequential() ? 0 : device.pos()), end_(device.size())
 {
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
 
-qint64 BmpReadWatch::readData(char* data, qint64 maxSize)
+qint64 ReadFailureWatch::readData(char* data, qint64 maxSize)
 {
     if (!device_.isSequential()) {
         const qint64 at = start_ + pos();
@@ -37,7 +37,7 @@ qint64 BmpReadWatch::readData(char* data, qint64 maxSize)
     return total;
 }
 
-void BmpReadWatch::throwIfReadFailed() const
+void ReadFailureWatch::throwIfReadFailed() const
 {
     if (failed_) {
         const auto* file = qobject_cast<const QFileDevice*>(&device_);
