@@ -3,9 +3,7 @@
 #include "browser/BrowserWindow.h"
 #include "browser/MainMenus.h"
 #include "grid/BuildControl.h"
-#include "grid/FolderListing.h"
 #include "grid/FolderSource.h"
-#include "grid/GridLayout.h"
 #include "grid/PictureWindow.h"
 #include "grid/ShownPictures.h"
 #include "grid/ThumbnailLook.h"
@@ -15,17 +13,15 @@
 #include <QStringList>
 
 class FileCommands;
-class ThumbnailBrowser;
 class OpenAndCustomizeCommands;
-class ViewerCommands;
-class Picture;
 class Profile;
 class QLabel;
 class QScrollArea;
 class QStatusBar;
-class TBreakDlg;
 class TFileListWin;
+class ThumbnailBrowser;
 class ThumbnailGrid;
+class ViewerCommands;
 
 // What the program was started with.
 struct StartupEnvironment {
@@ -36,7 +32,10 @@ struct StartupEnvironment {
 };
 
 // The main window.  It holds the state every part of the program shares and
-// the thumbnail grid; the operations on it live with their subsystems.
+// does the window's own work: menus, the scrolling area with the grid, the
+// status bar, keys, drag and drop, closing.  The operations live with their
+// subsystems (browser, fileCommands, viewerCommands, openAndCustomize), which
+// it creates and wires to its menus.
 class TMain : public QMainWindow, public PictureWindow, private BrowserWindow {
     Q_OBJECT
 public:
