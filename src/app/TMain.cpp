@@ -2,16 +2,16 @@
 
 #include "app/CommandLine.h"
 #include "app/WindowPlacement.h"
-#include "browser/TFileListWin.h"
-#include "browser/ThumbnailGrid.h"
 #include "browser/OpenAndCustomizeCommands.h"
+#include "browser/TFileListWin.h"
 #include "browser/ThumbnailBrowser.h"
+#include "browser/ThumbnailGrid.h"
 #include "filecmd/FileCommands.h"
-#include "viewer/ViewerCommands.h"
 #include "platform/Dialogs.h"
 #include "platform/Profile.h"
 #include "platform/Screen.h"
 #include "platform/SettingsTable.h"
+#include "viewer/ViewerCommands.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -35,7 +35,16 @@ TMain::TMain(TFileListWin& fileListWin, const StartupEnvironment& startup, QWidg
     FormCreate(startup);
 }
 
-TMain::~TMain() = default;
+TMain::~TMain()
+{
+    // The subsystems and the grid refer to the state this window holds:
+    // they go before it does.
+    delete viewerCommands;
+    delete fileCommands;
+    delete openAndCustomize;
+    delete browser;
+    delete ScrollBox1;
+}
 
 void TMain::createControls()
 {

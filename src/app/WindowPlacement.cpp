@@ -2,6 +2,7 @@
 
 #include "platform/OuterPlacement.h"
 #include "platform/Profile.h"
+#include "platform/SettingsTable.h"
 
 #include <QString>
 #include <QWidget>
@@ -24,11 +25,11 @@ void restorePlacement(QWidget& window, const Profile& profile, const QString& se
     // Width and height are those of the window without the desktop's frame,
     // left and top those of the frame, which is how Qt sets them back; the
     // clamp keeps the whole window, frame included, on the screen.
-    const QSize size(profile.readInt(section, QStringLiteral("Width"), defaultSize.width()),
-                     profile.readInt(section, QStringLiteral("Height"), defaultSize.height()));
+    const QSize size(profile.readInt(section, QString::fromLatin1(setting::kWidthKey), defaultSize.width()),
+                     profile.readInt(section, QString::fromLatin1(setting::kHeightKey), defaultSize.height()));
     constexpr int kNotStored = std::numeric_limits<int>::min();
-    const int storedLeft = profile.readInt(section, QStringLiteral("Left"), kNotStored);
-    const int storedTop = profile.readInt(section, QStringLiteral("Top"), kNotStored);
+    const int storedLeft = profile.readInt(section, QString::fromLatin1(setting::kLeftKey), kNotStored);
+    const int storedTop = profile.readInt(section, QString::fromLatin1(setting::kTopKey), kNotStored);
     // Where the window is before reading: where the program put it, or, for
     // a window it never placed, wherever the desktop puts its frame.
     const bool chosenByDesktop = !window.testAttribute(Qt::WA_Moved);
@@ -56,8 +57,8 @@ void placeAtRightEdge(QWidget& window, QSize screen)
 
 void savePlacement(const QWidget& window, const Profile& profile, const QString& section)
 {
-    profile.writeInt(section, QStringLiteral("Width"), window.width());
-    profile.writeInt(section, QStringLiteral("Height"), window.height());
-    profile.writeInt(section, QStringLiteral("Left"), window.x());
-    profile.writeInt(section, QStringLiteral("Top"), window.y());
+    profile.writeInt(section, QString::fromLatin1(setting::kWidthKey), window.width());
+    profile.writeInt(section, QString::fromLatin1(setting::kHeightKey), window.height());
+    profile.writeInt(section, QString::fromLatin1(setting::kLeftKey), window.x());
+    profile.writeInt(section, QString::fromLatin1(setting::kTopKey), window.y());
 }

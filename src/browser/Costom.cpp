@@ -1,12 +1,13 @@
 #include "browser/Costom.h"
 
-#include "grid/CustomizePreview.h"
-#include "grid/ThumbnailLook.h"
 #include "controls/Bevel.h"
 #include "controls/FramedPicture.h"
 #include "controls/RadioGroup.h"
 #include "controls/SpinEdit.h"
+#include "grid/CustomizePreview.h"
+#include "grid/ThumbnailLook.h"
 #include "platform/Profile.h"
+#include "platform/SettingsTable.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -181,13 +182,11 @@ void TCustomize::FormCreate()
 {
     // The values in the settings file, not the main window's: a customisation
     // undone by a cancelled open-folder dialog is not offered again.
-    const Profile& profile = settings_;
-    const QString section = QStringLiteral("Thumbnail");
-    SpinPic->setValue(profile.readInt(section, QStringLiteral("ImageSize"), 132));
-    SpinFrame->setValue(profile.readInt(section, QStringLiteral("FrameSize"), 5));
+    SpinPic->setValue(setting::ImageSize.read(settings_));
+    SpinFrame->setValue(setting::FrameSize.read(settings_));
     // Any value but 0 hides the plates in the main window, so it is shown
     // as "非表示" here.
-    RadioPlate->setItemIndex(profile.readInt(section, QStringLiteral("PlateVisible"), 0) == 0 ? 0 : 1);
+    RadioPlate->setItemIndex(setting::PlateVisible.read(settings_) == 0 ? 0 : 1);
 }
 
 void TCustomize::SpinFrameChange()

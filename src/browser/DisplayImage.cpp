@@ -1,28 +1,23 @@
-#include "platform/FolderPath.h"
 #include "browser/ThumbnailBrowser.h"
 
 #include "browser/BrowserWindow.h"
-#include "grid/BuildControl.h"
-#include "grid/FolderSource.h"
-#include "grid/ShownPictures.h"
-#include "grid/ThumbnailLook.h"
-#include "grid/PictureFileChoice.h"
-#include "grid/PlateTexts.h"
 #include "browser/TBreakDlg.h"
 #include "browser/TFileListWin.h"
 #include "browser/ThumbnailGrid.h"
+#include "grid/BuildControl.h"
+#include "grid/FolderSource.h"
+#include "grid/PictureFileChoice.h"
+#include "grid/PlateTexts.h"
+#include "grid/ShownPictures.h"
+#include "grid/ThumbnailLook.h"
 #include "grid/ThumbnailPrefetcher.h"
 #include "platform/Dialogs.h"
 #include "platform/FileIcons.h"
+#include "platform/FolderPath.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFileInfo>
-#include <QMimeData>
 #include <QScrollArea>
-#include <QUrl>
 
 #include <memory>
 
@@ -94,7 +89,7 @@ void ThumbnailBrowser::DisplayImage(int ReportEmpty)
         grid->resize(ScrollBox1->viewport()->size());
         grid->update();
 
-        FileListWin.clearLists(folder.CurrentDir);
+        FileListWin.clearOtherFiles(folder.CurrentDir);
         FileListWin.setEnabled(false);
         ColCount = CalcCol(window_.widget().width(), gridMetrics());
         window_.widget().setEnabled(false);
@@ -214,7 +209,6 @@ void ThumbnailBrowser::finishBuild(bool shownAny, int ReportEmpty)
     window_.widget().setWindowTitle(applicationTitle());
 }
 
-
 void ThumbnailBrowser::FilesDropped(const QStringList& paths)
 {
     if (paths.isEmpty())
@@ -229,7 +223,3 @@ void ThumbnailBrowser::FilesDropped(const QStringList& paths)
     shown.clearSelection();
     DisplayImage(1);
 }
-
-
-
-

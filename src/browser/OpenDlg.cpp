@@ -123,7 +123,7 @@ void TOpnDlg::createControls()
     PreFix = new QLineEdit(this);
     PreFix->setObjectName(QStringLiteral("PreFix"));
     PreFix->setGeometry(287, 168, 33, 20);
-    PreFix->setMaxLength(kPrefixTypingLimit);
+    limitTyping(*PreFix, kPrefixTypingLimit);
     PreFix->setProperty("helpContext", 205);
     // The label's "(&P)" is underlined only when it has a control to focus.
     Label4->setBuddy(PreFix);
@@ -160,7 +160,7 @@ void TOpnDlg::FormCreate()
     SubDir->setText(folder_.ThumbDir);
     // A longer prefix from the command line, a bookmark or the settings file
     // is kept whole; ten characters is what the user can type.
-    setTextWithTypingLimit(*PreFix, folder_.ThumbPrefix, kPrefixTypingLimit);
+    setProgramText(*PreFix, folder_.ThumbPrefix);
     Customized = false;
     SavedImageSize = look_.ImageSize;
     SavedFrameMargin = look_.FrameMargin;
@@ -189,14 +189,14 @@ void TOpnDlg::BrouseBtn2Click()
 void TOpnDlg::ClearButtonClick()
 {
     SubDir->clear();
-    setTextWithTypingLimit(*PreFix, QString(), kPrefixTypingLimit);
+    PreFix->clear();
 }
 
 void TOpnDlg::BtnCustomClick()
 {
     TCustomize customize(look_, settings_, this);
     const int result = dialogs().exec(customize);
-    // OK and No both mean the main window now holds the new look.
+    // OK and No both mean the look now holds the new values.
     if (result == kCustomizeOk || result == kCustomizeNo)
         Customized = true;
 }

@@ -1,13 +1,12 @@
 #include "browser/ThumbnailBrowser.h"
 
 #include "browser/BrowserWindow.h"
-#include "grid/BuildControl.h"
 #include "grid/FolderSource.h"
-#include "grid/ShownPictures.h"
-#include "grid/ThumbnailLook.h"
 #include "grid/PictureFileChoice.h"
 #include "grid/PlateTexts.h"
 #include "imaging/Picture.h"
+
+#include <QWidget>
 
 bool ThumbnailBrowser::PicLoadFile(Picture& picture, const QString& FileName, QString& PixelSizeText)
 {

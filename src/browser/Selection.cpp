@@ -1,14 +1,8 @@
 #include "browser/ThumbnailBrowser.h"
 
 #include "browser/BrowserWindow.h"
-#include "grid/BuildControl.h"
-#include "grid/FolderSource.h"
 #include "grid/ShownPictures.h"
-#include "grid/ThumbnailLook.h"
-#include "browser/TFileListWin.h"
-#include "browser/ThumbnailGrid.h"
 
-#include <QAction>
 #include <QScrollArea>
 
 void ThumbnailBrowser::Image1MouseMove(int N)

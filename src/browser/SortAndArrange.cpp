@@ -1,20 +1,15 @@
 #include "browser/ThumbnailBrowser.h"
 
 #include "browser/BrowserWindow.h"
-#include "grid/BuildControl.h"
-#include "grid/FolderSource.h"
+#include "browser/ThumbnailGrid.h"
+#include "grid/ExchangeSort.h"
 #include "grid/ShownPictures.h"
 #include "grid/ThumbnailLook.h"
-#include "grid/ExchangeSort.h"
-#include "browser/TFileListWin.h"
-#include "browser/ThumbnailGrid.h"
 #include "platform/Profile.h"
 #include "platform/SettingsTable.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCollatorSortKey>
-#include <QListWidget>
 #include <QLocale>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -78,7 +73,6 @@ void ThumbnailBrowser::SortBy(int SortKind, bool Ascending)
     shown.reorder(exchangeSortOrder(rank, rankCount));
     RePlaceClick();
 }
-
 
 void ThumbnailBrowser::RePlaceClick()
 {

@@ -127,7 +127,7 @@ TFileListWin::TFileListWin(QWidget* parent)
     HeaderControl1SectionResize();
 }
 
-void TFileListWin::clearLists(const QString& folder)
+void TFileListWin::clearOtherFiles(const QString& folder)
 {
     FileList->setFolder(folder);
     ListBox1->setFolder(folder);
@@ -160,9 +160,16 @@ void TFileListWin::observe(const ShownPictures& shown)
 void TFileListWin::showNames(const ShownPictures& shown)
 {
     const QSignalBlocker quiet(FileList);
-    FileList->clear();
-    for (int n = 1; n <= shown.count(); ++n)
-        FileList->addItem(shown.name(n));
+    // After a re-sort the lines are the same: their texts change in place, so
+    // the list keeps where it is scrolled to.
+    if (FileList->count() != shown.count()) {
+        FileList->clear();
+        for (int n = 1; n <= shown.count(); ++n)
+            FileList->addItem(shown.name(n));
+    } else {
+        for (int n = 1; n <= shown.count(); ++n)
+            FileList->item(n - 1)->setText(shown.name(n));
+    }
     markShownFile(shown.SelectedThumb());
 }
 

@@ -44,8 +44,8 @@ public:
     // reported back as a choice).
     void observe(const ShownPictures& shown);
 
-    // Empties the right list for the files of `folder`.
-    void clearLists(const QString& folder = QString());
+    // Empties the right list, for the files of `folder`.
+    void clearOtherFiles(const QString& folder = QString());
     void addOtherFile(const QString& name, const QIcon& icon);
 
 Q_SIGNALS:

@@ -23,7 +23,8 @@ struct ThumbnailLook;
 // The thumbnail grid's operations: building it for a folder, selecting a
 // cell, re-sorting and re-arranging the cells.  It works on the shared state
 // it is given and shows the cells in the grid inside the window's scrolling
-// area; the file list window lists what it builds.
+// area; the file list window lists the other files of the folder it builds
+// (its list of shown pictures follows the shown pictures themselves).
 class ThumbnailBrowser : public QObject {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SettingsTable.h"
+
 #include <QRect>
 
 // The live preview of the customise dialog: one cell's frame and plate drawn
@@ -10,10 +12,10 @@ struct PreviewGeometry {
     QRect plate;   // 132 x 51, two pixels below the frame, centred under it
 };
 
-constexpr int kFrameSizeMin = 1;
-constexpr int kFrameSizeMax = 15;
-constexpr int kPictureSizeMin = 32;
-constexpr int kPictureSizeMax = 200;
+constexpr int kFrameSizeMin = setting::FrameSize.minimum;
+constexpr int kFrameSizeMax = setting::FrameSize.maximum;
+constexpr int kPictureSizeMin = setting::ImageSize.minimum;
+constexpr int kPictureSizeMax = setting::ImageSize.maximum;
 
 constexpr int kPreviewAreaWidth = 390;
 constexpr int kPreviewAreaHeight = kPictureSizeMax + 4 * kFrameSizeMax;   // 260

@@ -8,8 +8,9 @@
 #include <vector>
 
 // The pictures the main window shows, and the one of them that is selected.
-// It is the only record of both: the painted grid and the file list window
-// show what it holds and follow its signals.  Cell N (from 1) always has
+// It is the only record of both: the file list window's list follows its
+// signals, and the painted grid shows what it holds (it repaints the
+// selection by itself; other changes are repainted by whoever makes them).  Cell N (from 1) always has
 // number N; deleting or re-sorting cells renumbers them and the selection
 // stays with its picture.
 class ShownPictures : public QObject {

@@ -20,7 +20,7 @@ struct ThumbCell {
     QString Labeldpi;     // "640×480(ﾋﾟｸｾﾙ)", empty for a prepared thumbnail
     QString LabelSize;    // "1.13KB"
     QString LabelTime;    // "1999/ 3/ 5"
-    QImage bitmap;        // the reduced picture, exactly picture.size(); Format_RGB888 (3 bytes a pixel)
+    QImage bitmap;        // the reduced picture, picture.size() (empty when a side fits to 0); Format_RGB888
 
     enum Label { Name = 0, Dpi = 1, Size = 2, Time = 3 };
     static constexpr int kLabelCount = 4;

@@ -73,8 +73,11 @@ private:
             return;
         if (window_.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
             return;
-        const QMargins frame = expectedFrameMargins(window_);
-        if (frame != frame_)
+        // Only the window's own frame counts here: a window shown again is
+        // not framed yet for a moment, and what another window's frame
+        // suggests then must not undo where the user has put it since.
+        const QMargins frame = frameMargins(window_);
+        if (!frame.isNull() && frame != frame_)
             apply(frame);
     }
 

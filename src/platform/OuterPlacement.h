@@ -14,10 +14,10 @@ class QWidget;
 // - it is applied at once, with the frame the window has or can expect
 //   (expectedFrameMargins);
 // - it is applied again when the window is shown, moves, resizes, is
-//   activated or exposed and its frame is then another than the one the rule
-//   was last applied with: once when the window manager has framed it, and
-//   again whenever the frame changes.  Never while the window is minimised,
-//   maximised or full screen.
+//   activated or exposed and its own frame is then another than the one the
+//   rule was last applied with: once when the window manager has framed it,
+//   and again whenever its frame changes.  Never while the window is
+//   minimised, maximised or full screen, nor while it is not framed yet.
 // A window placed with the frame it then gets is not touched again.
 //
 // A rule whose outer top-left is where the window's frame is now only

@@ -21,7 +21,6 @@
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeySequence>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>

@@ -9,7 +9,6 @@
 #include <QWidget>
 
 class QAction;
-class QListWidget;
 class QScrollArea;
 class ShownPictures;
 class ViewerCommands;

@@ -10,6 +10,8 @@
 #include "support/TempFolder.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -114,6 +116,29 @@ TEST_F(OpenDlgTest, LongerPrefixFromTheProgramSurvivesOk)
     dialog.OKBtn->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(main->folder.ThumbPrefix, prefix);
+}
+
+TEST_F(OpenDlgTest, ALongPrefixReplacedByTypingIsLimitedAgain)
+{
+    main->folder.ThumbPrefix = QStringLiteral("thumb_prefix_1");
+    TOpnDlg dialog(main->folder, main->look, main->settings());
+    dialog.PreFix->setFocus();
+
+    // Pasting as long a text over all of it is refused.
+    QGuiApplication::clipboard()->setText(QStringLiteral("another_prefix"));
+    dialog.PreFix->selectAll();
+    QTest::keyClick(dialog.PreFix, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(dialog.PreFix->text(), QStringLiteral("thumb_prefix_1"));
+    // A short one is taken.
+    QGuiApplication::clipboard()->setText(QStringLiteral("p_"));
+    dialog.PreFix->selectAll();
+    QTest::keyClick(dialog.PreFix, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(dialog.PreFix->text(), QStringLiteral("p_"));
+
+    // Typing over all of it starts a new prefix of at most ten characters.
+    dialog.PreFix->selectAll();
+    QTest::keyClicks(dialog.PreFix, QStringLiteral("abcdefghijkl"));
+    EXPECT_EQ(dialog.PreFix->text(), QStringLiteral("abcdefghij"));
 }
 
 struct OkCase {

@@ -58,6 +58,26 @@ TEST(OuterPlacement, WhatTheUserDoesAfterwardsStaysWhileTheFrameStays)
     EXPECT_EQ(window.geometry(), QRect(400, 300, 500, 400));
 }
 
+TEST(OuterPlacement, AWindowShownAgainKeepsWhereTheUserPutIt)
+{
+    FakeFrames frames;
+    QWidget other;   // a window of the program with a frame of another kind
+    other.show();
+    frames.frame(other, QMargins(4, 30, 4, 4));
+    QWidget window;
+    placeOuter(window, fixed(QRect(100, 50, 300, 200)));
+    window.show();
+    frames.frame(window, kFrame);
+    ASSERT_EQ(window.geometry(), QRect(101, 74, 298, 175));
+    window.setGeometry(400, 300, 500, 400);   // dragged and resized
+    window.hide();
+    frames.frame(window, QMargins());   // shown again: not framed for a moment
+    window.show();
+    EXPECT_EQ(window.geometry(), QRect(400, 300, 500, 400));
+    frames.frame(window, kFrame);
+    EXPECT_EQ(window.geometry(), QRect(400, 300, 500, 400));
+}
+
 TEST(OuterPlacement, AMaximisedWindowIsLeftAlone)
 {
     FakeFrames frames;
