@@ -34,6 +34,10 @@ inline constexpr IntSetting PlateVisible{"Thumbnail", "PlateVisible", 0, 0, 1}; 
 inline constexpr IntSetting SortType{"Sort", "Type", 0, 0, 2};
 inline constexpr IntSetting SortAsc{"Sort", "Asc", 0, 0, 1};
 
+// [JPEG]: how copy runs write JPEG files.
+inline constexpr IntSetting CompressionQuality{"JPEG", "CompressionQuality", 70, 1, 100};
+inline constexpr IntSetting Progressive{"JPEG", "Progressive", 0, 0, 1};
+
 // Windows opened at start.
 inline constexpr IntSetting ListWindowOpen{"ListWindow", "Open", 0, 0, 1};
 inline constexpr IntSetting DirWindowOpen{"DirWindow", "Open", 0, 0, 1};
