@@ -1,22 +1,12 @@
 #include "copy/PictureConversion.h"
 
+#include "copy/CopyModes.h"
 #include "copy/PictureFit.h"
 #include "imaging/BmpWriter.h"
 #include "imaging/JpegEncoder.h"
 #include "imaging/Picture.h"
 
 #include <QImage>
-
-namespace {
-
-// The file name without its extension (the part from its last "." on).
-QString baseOf(const QString& fileName)
-{
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? fileName : fileName.left(dot);
-}
-
-} // namespace
 
 bool CopyImages(int Kind, const QString& FileName, const QString& Prefix, int SizeMode, int MaxDots,
                 const QString& TargetDir, QSize& out, const QString& CurrentDir, const JpegSettings& jpeg)
@@ -32,10 +22,10 @@ bool CopyImages(int Kind, const QString& FileName, const QString& Prefix, int Si
         converted = picture.scaled(out);
     }
 
-    const QString destination = TargetDir + Prefix + baseOf(FileName);
     if (Kind == ConvertJpeg)
-        writeJpeg(destination + QStringLiteral(".jpg"), converted, jpeg.JpegQuality, jpeg.JpegProgressive);
+        writeJpeg(TargetDir + destinationName(CopyJpeg, FileName, Prefix), converted, jpeg.JpegQuality,
+                  jpeg.JpegProgressive);
     else if (Kind == ConvertBmp)
-        writeBmp(destination + QStringLiteral(".bmp"), converted);
+        writeBmp(TargetDir + destinationName(CopyBmp, FileName, Prefix), converted);
     return true;
 }
