@@ -1,7 +1,7 @@
 #include "browser/ThumbnailBrowser.h"
 
 #include "browser/BrowserWindow.h"
-#include "browser/TBreakDlg.h"
+#include "controls/TBreakDlg.h"
 #include "browser/TFileListWin.h"
 #include "browser/ThumbnailGrid.h"
 #include "grid/BuildControl.h"

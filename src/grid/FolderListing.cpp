@@ -1,6 +1,8 @@
 #include "grid/FolderListing.h"
 
 #include "grid/ExchangeSort.h"
+#include "platform/Profile.h"
+#include "platform/SettingsTable.h"
 
 #include <QCollatorSortKey>
 #include <QFile>
@@ -126,4 +128,14 @@ void sortListing(ImageList& list, int type, int asc)
     for (int p : order)
         sorted.push_back(std::move(list[p]));
     list = std::move(sorted);
+}
+
+ImageList listInSortOrder(const QString& folder, const Profile& settings)
+{
+    ImageList list = listFolder(folder);
+    const auto type = static_cast<quint16>(setting::SortType.read(settings));
+    const auto asc = static_cast<quint16>(setting::SortAsc.read(settings));
+    if (list.size() >= 2)
+        sortListing(list, type, asc);
+    return list;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+class Profile;
+
 #include <QDateTime>
 #include <QString>
 
@@ -42,3 +44,7 @@ ImageList listFolder(const QString& folder);
 // 2 time, anything else leaves the list as it is; asc 0 ascending, any other
 // value descending.
 void sortListing(ImageList& list, int type, int asc);
+
+// The files of `folder` in the order [Sort] Type and Asc of `settings` give
+// (read at every call; only the low 16 bits of the stored numbers count).
+ImageList listInSortOrder(const QString& folder, const Profile& settings);

@@ -19,9 +19,9 @@ public:
     enum class Icon { None, Information, Warning, Error, Question };
 
     // Button sets of the message boxes the program shows.
-    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, YesNoCancelAll };
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, YesNoCancelAll, AbortRetry };
 
-    enum class Answer { Ok, Cancel, Yes, No, All };
+    enum class Answer { Ok, Cancel, Yes, No, All, Abort, Retry };
 
     struct Message {
         QWidget* owner = nullptr;   // null: a box with no owner window

@@ -24,6 +24,8 @@ const ButtonChoice kCancel{Dialogs::Answer::Cancel, QMessageBox::Cancel, "キャ
 const ButtonChoice kYes{Dialogs::Answer::Yes, QMessageBox::Yes, "はい(&Y)"};
 const ButtonChoice kNo{Dialogs::Answer::No, QMessageBox::No, "いいえ(&N)"};
 const ButtonChoice kAll{Dialogs::Answer::All, QMessageBox::YesToAll, "全て(&A)"};
+const ButtonChoice kAbort{Dialogs::Answer::Abort, QMessageBox::Abort, "中止(&A)"};
+const ButtonChoice kRetry{Dialogs::Answer::Retry, QMessageBox::Retry, "再試行(&R)"};
 
 std::vector<ButtonChoice> buttonsOf(Dialogs::Buttons buttons)
 {
@@ -33,6 +35,7 @@ std::vector<ButtonChoice> buttonsOf(Dialogs::Buttons buttons)
     case Dialogs::Buttons::YesNo: return {kYes, kNo};
     case Dialogs::Buttons::YesNoCancel: return {kYes, kNo, kCancel};
     case Dialogs::Buttons::YesNoCancelAll: return {kYes, kNo, kCancel, kAll};
+    case Dialogs::Buttons::AbortRetry: return {kAbort, kRetry};
     }
     return {kOk};
 }
@@ -76,7 +79,8 @@ Dialogs::Answer QtDialogs::message(const Message& box)
         if ((box.defaultButton && *box.defaultButton == choice.answer)
             || (!box.defaultButton && &choice == &choices.front()))
             dialog.setDefaultButton(button);
-        if (choice.answer == Answer::Cancel || choice.answer == Answer::No || choices.size() == 1)
+        if (choice.answer == Answer::Cancel || choice.answer == Answer::No || choice.answer == Answer::Abort
+            || choices.size() == 1)
             escape = button;
     }
     if (escape)
@@ -92,6 +96,8 @@ Dialogs::Answer QtDialogs::message(const Message& box)
         return Answer::Ok;
     if (box.buttons == Buttons::YesNo)
         return Answer::No;
+    if (box.buttons == Buttons::AbortRetry)
+        return Answer::Abort;
     return Answer::Cancel;
 }
 

@@ -1,7 +1,7 @@
 #include "browser/ThumbnailBrowser.h"
 #include "app/TMain.h"
 #include "grid/PlateTexts.h"
-#include "browser/TBreakDlg.h"
+#include "controls/TBreakDlg.h"
 #include "browser/TFileListWin.h"
 #include "browser/ThumbnailGrid.h"
 #include "imaging/BmpWriter.h"

@@ -4,7 +4,7 @@
 
 #include "browser/ThumbnailBrowser.h"
 #include "grid/GridLayout.h"
-#include "browser/TBreakDlg.h"
+#include "controls/TBreakDlg.h"
 #include "browser/TFileListWin.h"
 #include "grid/ThumbnailPrefetcher.h"
 #include "imaging/BmpWriter.h"

@@ -1,4 +1,4 @@
-#include "browser/TBreakDlg.h"
+#include "controls/TBreakDlg.h"
 
 #include "platform/Screen.h"
 

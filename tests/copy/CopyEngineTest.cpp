@@ -1,0 +1,167 @@
+#include "controls/TBreakDlg.h"
+#include "copy/CopyEngine.h"
+#include "copy/CopyModes.h"
+#include "grid/BuildControl.h"
+#include "grid/FolderSource.h"
+#include "imaging/BmpWriter.h"
+#include "imaging/JpegEncoder.h"
+#include "imaging/Picture.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+// One copy run over the shown folder: which files it takes, the overwrite
+// question and its remembered answer, pictures that cannot be read, and
+// destinations that could not be written.
+namespace {
+
+class CopyEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override { folder.CurrentDir = source.path(); }
+
+    static QImage solid(QSize size)
+    {
+        QImage image(size, QImage::Format_RGB888);
+        image.fill(Qt::darkGreen);
+        return image;
+    }
+    void jpeg(const QString& name) const { writeJpeg(source.file(name), solid(QSize(40, 30)), 90, false); }
+    void bmp(const QString& name) const { writeBmp(source.file(name), solid(QSize(30, 40))); }
+
+    void run(int mode, bool allFiles = false, const QString& prefix = QString())
+    {
+        CopyEngine engine(owner, folder, build, Profile(settings.file(QStringLiteral("Pixvoran.ini"))));
+        engine.CopyFiles(mode, allFiles, target.path(), prefix, 0, 0);
+    }
+
+    QStringList targetFiles() const
+    {
+        return QDir(target.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    TempFolder source;
+    TempFolder target;
+    TempFolder settings;
+    QWidget owner;
+    FolderSource folder;
+    BuildControl build;
+    ScriptedDialogs dialogs;
+};
+
+TEST_F(CopyEngineTest, PlainCopiesPicturesOrEveryFileWithThePrefix)
+{
+    jpeg(QStringLiteral("a.jpg"));
+    source.write(QStringLiteral("notes.txt"), "text");
+    source.write(QStringLiteral(".hidden.txt"), "hidden");
+    source.makeFolder(QStringLiteral("sub"));
+
+    run(CopyPlain, false, QStringLiteral("c_"));
+    EXPECT_EQ(targetFiles(), QStringList{QStringLiteral("c_a.jpg")});
+    EXPECT_EQ(target.read(QStringLiteral("c_a.jpg")), source.read(QStringLiteral("a.jpg")));
+
+    EXPECT_TRUE(dialogs.calls().empty());
+
+    dialogs.answer(Dialogs::Answer::Yes);   // c_a.jpg is there from the first run
+    run(CopyPlain, true, QStringLiteral("c_"));
+    // Every file, the hidden one too; folders never.
+    EXPECT_EQ(targetFiles(), QStringList({QStringLiteral("c_.hidden.txt"), QStringLiteral("c_a.jpg"),
+                                          QStringLiteral("c_notes.txt")}));
+    EXPECT_EQ(dialogs.messageTexts(),
+              QStringList{target.file(QStringLiteral("c_a.jpg")) + QStringLiteral("は既に存在します。\n上書きしますか。")});
+}
+
+TEST_F(CopyEngineTest, TwoPicturesOfOneNameMeetTheQuestion)
+{
+    bmp(QStringLiteral("a.bmp"));
+    jpeg(QStringLiteral("a.jpg"));
+    jpeg(QStringLiteral("b.jpg"));
+    target.write(QStringLiteral("b.jpg"), "keep me");
+
+    // a.bmp makes a.jpg; a.jpg meets it: No keeps it; b.jpg: All replaces.
+    dialogs.answer(Dialogs::Answer::No);
+    dialogs.answer(Dialogs::Answer::All);
+    run(CopyJpeg);
+    const auto boxes = dialogs.messages();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, target.file(QStringLiteral("a.jpg")) + QStringLiteral("は既に存在します。\n上書きしますか。"));
+    EXPECT_EQ(boxes[0].buttons, Dialogs::Buttons::YesNoCancelAll);
+    EXPECT_EQ(boxes[0].caption, applicationTitle());
+    Picture fromBitmap;
+    ASSERT_EQ(fromBitmap.load(target.file(QStringLiteral("a.jpg"))), LoadStatus::Loaded);
+    EXPECT_EQ(fromBitmap.size(), QSize(30, 40));   // still the bitmap's copy
+    EXPECT_NE(target.read(QStringLiteral("b.jpg")), QByteArray("keep me"));
+
+    // The next run asks again; Cancel ends it before any work.
+    dialogs.clear();
+    dialogs.answer(Dialogs::Answer::Cancel);
+    const QByteArray before = target.read(QStringLiteral("a.jpg"));
+    run(CopyJpeg);
+    EXPECT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(target.read(QStringLiteral("a.jpg")), before);
+}
+
+TEST_F(CopyEngineTest, APictureThatCannotBeReadIsSkipped)
+{
+    jpeg(QStringLiteral("a.jpg"));
+    source.write(QStringLiteral("b.jpg"), "no picture");
+    jpeg(QStringLiteral("c.jpg"));
+    dialogs.answer(Dialogs::Answer::Ok);
+    run(CopyBmp);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].text, QStringLiteral("ファイルb.jpgは展開できない形式です。\n飛ばして処理します。"));
+    EXPECT_EQ(dialogs.messages()[0].caption, QStringLiteral("ｴﾗｰ"));
+    EXPECT_EQ(dialogs.messages()[0].icon, Dialogs::Icon::Error);
+    EXPECT_EQ(targetFiles(), QStringList({QStringLiteral("a.bmp"), QStringLiteral("c.bmp")}));
+}
+
+TEST_F(CopyEngineTest, ADestinationThatCouldNotBeWrittenIsReported)
+{
+    // A folder where the copy should go: it exists, but it is no copy.
+    jpeg(QStringLiteral("a.jpg"));
+    target.makeFolder(QStringLiteral("a.jpg"));
+    dialogs.answer(Dialogs::Answer::Yes);     // replace it?
+    dialogs.answer(Dialogs::Answer::Retry);   // not copied: retry
+    dialogs.answer(Dialogs::Answer::Abort);   // still not: abort
+    run(CopyPlain);
+    const auto boxes = dialogs.messages();
+    ASSERT_EQ(boxes.size(), 3u);
+    for (int i : {1, 2}) {
+        EXPECT_EQ(boxes[size_t(i)].text, target.file(QStringLiteral("a.jpg")) + QStringLiteral("がコピーされませんでした。"));
+        EXPECT_EQ(boxes[size_t(i)].caption, QStringLiteral("警告"));
+        EXPECT_EQ(boxes[size_t(i)].buttons, Dialogs::Buttons::AbortRetry);
+    }
+    EXPECT_TRUE(QFileInfo(target.file(QStringLiteral("a.jpg"))).isDir());
+    // Nothing half-written or temporary is left beside it.
+    EXPECT_TRUE(targetFiles().isEmpty());
+}
+
+TEST_F(CopyEngineTest, TheInterruptButtonStopsTheRun)
+{
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"})
+        jpeg(QString::fromLatin1(name));
+    // 中断 as soon as the second file shows in the progress dialog.
+    QTimer clicker;
+    clicker.setInterval(0);
+    QObject::connect(&clicker, &QTimer::timeout, [this] {
+        auto* progress = owner.findChild<TBreakDlg*>(QStringLiteral("BreakDlg"));
+        if (progress && progress->FileNm->text().startsWith(QStringLiteral("b.jpg")) && progress->isVisible())
+            progress->Button1->click();
+    });
+    clicker.start();
+    dialogs.answer(Dialogs::Answer::Ok);
+    run(CopyJpeg);
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{QStringLiteral("処理は中断されました")});
+    EXPECT_EQ(targetFiles(), QStringList{QStringLiteral("a.jpg")});
+    EXPECT_EQ(owner.findChild<TBreakDlg*>(), nullptr);   // the dialog went with the run
+}
+
+} // namespace
