@@ -4,6 +4,7 @@
 #include "controls/TBreakDlg.h"
 #include "browser/TFileListWin.h"
 #include "browser/ThumbnailGrid.h"
+#include "controls/BusyCursor.h"
 #include "grid/BuildControl.h"
 #include "grid/FolderSource.h"
 #include "grid/PictureFileChoice.h"
@@ -36,7 +37,6 @@ public:
     {
         grid_.resize(grid_.extentSize());
         progress.reset();
-        QApplication::restoreOverrideCursor();
         window_.setEnabled(true);
         fileList_.setEnabled(true);
     }
@@ -44,6 +44,7 @@ public:
     std::unique_ptr<TBreakDlg> progress;
 
 private:
+    BusyCursor cursor_;
     BuildControl::BusyScope busy_;
     QWidget& window_;
     ThumbnailGrid& grid_;
@@ -79,7 +80,6 @@ void ThumbnailBrowser::DisplayImage(int ReportEmpty)
     bool shownAny = false;
     bool stoppedSilently = false;
     try {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
         BuildScope scope(build, window_.widget(), *grid, FileListWin);
         window_.setStatusText(folder.CurrentDir + QStringLiteral("を開いています..."));
 

@@ -2,6 +2,7 @@
 
 #include "browser/BrowserWindow.h"
 #include "browser/ThumbnailGrid.h"
+#include "controls/BusyCursor.h"
 #include "grid/ExchangeSort.h"
 #include "grid/ShownPictures.h"
 #include "grid/ThumbnailLook.h"
@@ -27,12 +28,6 @@ QString comparableSize(const QString& plateText)
         value = QLocale::c().toDouble(number, &ok);
     return QString::asprintf("%10.3f", value);
 }
-
-// Restores the cursor however the command ends.
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "copy/CopyEngine.h"
 
+#include "controls/BusyCursor.h"
 #include "controls/TBreakDlg.h"
 #include "copy/CopyModes.h"
 #include "grid/BuildControl.h"
@@ -20,12 +21,6 @@
 namespace {
 
 enum Answer { Yes, No, All };
-
-// Restores the cursor however the run ends.
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // Hides the progress dialog while a box is up.
 struct HiddenWhileAsking {

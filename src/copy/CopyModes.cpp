@@ -1,11 +1,12 @@
 #include "copy/CopyModes.h"
 
+#include "grid/PictureFileChoice.h"
+
 namespace {
 
 QString withExtension(const QString& name, const char* extension)
 {
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return (dot < 0 ? name : name.left(dot)) + QLatin1String(extension);
+    return name.left(name.size() - extensionOf(name).size()) + QLatin1String(extension);
 }
 
 } // namespace

@@ -45,7 +45,6 @@ inline constexpr IntSetting DirWindowOpen{"DirWindow", "Open", 0, 0, 1};
 // Window placements: each window's section holds Width, Height, Left, Top.
 inline constexpr const char* kMainWindowSection = "MainWindow";
 inline constexpr const char* kListWindowSection = "ListWindow";
-inline constexpr const char* kDirWindowSection = "DirWindow";
 inline constexpr const char* kWidthKey = "Width";
 inline constexpr const char* kHeightKey = "Height";
 inline constexpr const char* kLeftKey = "Left";

@@ -174,9 +174,11 @@ TEST_F(FileCommandsTest, DeleteRenumbersAndSelects)
         EXPECT_EQ(shownNames(), names);
         EXPECT_EQ(main->shown.SelectedThumb(), c.selectedAfter);
         expectNumberingHolds();
-        const GridMetrics metrics = main->browser->gridMetrics();
+        // Re-arranged: 8 x 6 pictures shown 132 x 99 stand on their row's
+        // line, 132 - 99 = 33 below the slot's top; rows of 4 are 206 apart.
+        ASSERT_EQ(main->browser->ColCount, 4);
         for (int n = 1; n <= main->shown.count(); ++n)
-            EXPECT_EQ(main->shown.cell(n).frame.topLeft().y(), placeShownPicture(n, main->shown.cell(n).bitmap.size(), metrics).frame.top());
+            EXPECT_EQ(main->shown.cell(n).frame.top(), (n - 1) / 4 * 206 + 1 + 33) << n;
         EXPECT_EQ(main->menus.item(QStringLiteral("Show1"))->isVisible(), c.count > 1);
         EXPECT_EQ(main->menus.item(QStringLiteral("SaveAs1"))->isEnabled(), c.count > 1);
         EXPECT_EQ(main->menus.item(QStringLiteral("HTML1"))->isEnabled(), c.count > 1);
