@@ -21,7 +21,9 @@ struct JpegSettings {
 // `Prefix` + the file name without its extension + ".jpg" / ".bmp",
 // replacing a file of that name.  The file is written under a temporary
 // name in `TargetDir` and renamed into place, so it is whole whenever it
-// exists.  `out` gets the size the picture is (or would be) written at.
+// exists.  A bitmap written as a bitmap at its own size keeps its pixel
+// format (1, 4, 8, 16, 24 or 32 bits); every other bitmap is written with 24
+// bits.  `out` gets the size the picture is (or would be) written at.
 //
 // False when the file's content is not a readable picture (nothing is
 // written).  Throws FileReadError when the file cannot be read and

@@ -63,3 +63,22 @@ DecodedPicture readBmp(QIODevice& device)
     result.image = std::move(image);
     return result;
 }
+
+DecodedPicture readBmpAsStored(QIODevice& device, int& bitsPerPixel)
+{
+    // The bit count follows the header's size: at byte 24 of the file in the
+    // 12-byte OS/2 header, at byte 28 in every later one.
+    const QByteArray start = device.peek(30);
+    bitsPerPixel = 0;
+    if (start.size() >= 30) {
+        const auto byte = [&start](int at) { return uint(uchar(start[at])); };
+        const uint headerSize = byte(14) | byte(15) << 8 | byte(16) << 16 | byte(17) << 24;
+        const int at = headerSize == 12 ? 24 : 28;
+        bitsPerPixel = int(byte(at) | byte(at + 1) << 8);
+    }
+    QImage image;
+    DecodedPicture result = readBmpPixels(device, image);
+    if (result.status == LoadStatus::Loaded)
+        result.image = std::move(image);
+    return result;
+}

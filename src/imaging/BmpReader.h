@@ -23,3 +23,10 @@ DecodedPicture readBmp(QIODevice& device);
 // has the bitmap's size and format (and cleared first).  The result carries
 // the status and fullSize, never the image.
 DecodedPicture readBmpPixels(QIODevice& device, QImage& pixels);
+
+// A bitmap as it is stored, for writing it again in its own pixel format:
+// the pixels in the format Qt's reader gives (Mono or Indexed8 with the
+// file's palette for 1, 4 and 8 bits, RGB32 or ARGB32 for 16 and 32 bits,
+// RGB32 for 24 bits) and the bits per pixel the file's header declares (0
+// when the header is too short to say).  Otherwise as readBmp.
+DecodedPicture readBmpAsStored(QIODevice& device, int& bitsPerPixel);

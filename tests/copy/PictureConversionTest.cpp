@@ -64,6 +64,96 @@ TEST_F(PictureConversionTest, BitmapAtItsOwnSizeKeepsEveryPixel)
     EXPECT_EQ(written.image().convertToFormat(QImage::Format_RGB888), original);
 }
 
+// A bitmap file of `bits` per pixel made byte by byte: 40-byte header,
+// resolution 0, for 1, 4 and 8 bits a full palette of distinct colours, rows
+// bottom-up padded to 4 bytes with zeros, every pixel different where the
+// depth allows.
+QByteArray handMadeBitmap(int bits, int width, int height)
+{
+    const auto le = [](QByteArray& to, quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            to.append(char(value >> (8 * i)));
+    };
+    const int colours = bits <= 8 ? 1 << bits : 0;
+    const int stride = (width * bits + 31) / 32 * 4;
+    QByteArray data;
+    for (int y = 0; y < height; ++y) {
+        QByteArray row(stride, '\0');
+        for (int x = 0; x < width; ++x) {
+            const int v = x * 5 + y * 17 + 3;
+            if (bits <= 8) {
+                const int perByte = 8 / bits;
+                row[x / perByte] = char(uchar(row[x / perByte]) | (v % colours) << (8 - bits * (x % perByte + 1)));
+            } else if (bits == 16) {
+                row[2 * x] = char(v);
+                row[2 * x + 1] = char((v >> 3) & 0x7F);   // the top bit of 5-5-5 is unused
+            } else {
+                for (int c = 0; c < bits / 8; ++c)
+                    row[x * bits / 8 + c] = char(c == 3 ? 0 : v * (c + 1));
+            }
+        }
+        data.append(row);
+    }
+    QByteArray file("BM");
+    le(file, 54 + 4 * colours + data.size(), 4);
+    le(file, 0, 4);
+    le(file, 54 + 4 * colours, 4);
+    le(file, 40, 4);
+    le(file, width, 4);
+    le(file, height, 4);
+    le(file, 1, 2);
+    le(file, bits, 2);
+    le(file, 0, 4);
+    le(file, data.size(), 4);
+    le(file, 0, 4);
+    le(file, 0, 4);
+    le(file, 0, 4);
+    le(file, 0, 4);
+    for (int i = 0; i < colours; ++i) {
+        file.append(char(i * 3));
+        file.append(char(255 - i));
+        file.append(char(i * 7));
+        file.append('\0');
+    }
+    return file + data;
+}
+
+// Written again at its own size a bitmap keeps its pixel format and its
+// pixels.  The copy of an uncompressed bitmap with a full palette is the same
+// file, except that a two-colour palette may come out in the other order
+// (with every bit inverted): Qt's reader orders it.
+TEST_F(PictureConversionTest, BitmapAtItsOwnSizeKeepsItsPixelFormat)
+{
+    for (const int bits : {1, 4, 8, 16, 24, 32}) {
+        SCOPED_TRACE(bits);
+        const QByteArray original = handMadeBitmap(bits, 13, 5);
+        source.write(QStringLiteral("depth.bmp"), original);
+        QSize out;
+        ASSERT_TRUE(convert(ConvertBmp, QStringLiteral("depth.bmp"), QString(), 0, 150, out));
+        EXPECT_EQ(out, QSize(13, 5));
+        const QByteArray copy = target.read(QStringLiteral("depth.bmp"));
+        ASSERT_GE(copy.size(), 30);
+        EXPECT_EQ(int(uchar(copy[28])), bits);
+        EXPECT_EQ(copy.size(), original.size());
+        EXPECT_EQ(QImage::fromData(copy, "BMP").convertToFormat(QImage::Format_RGB32),
+                  QImage::fromData(original, "BMP").convertToFormat(QImage::Format_RGB32));
+        if (bits != 1)
+            EXPECT_EQ(copy.toHex().toStdString(), original.toHex().toStdString());
+    }
+}
+
+TEST_F(PictureConversionTest, AFittedBitmapIsWrittenWith24Bits)
+{
+    source.write(QStringLiteral("p.bmp"), handMadeBitmap(8, 13, 5));
+    QSize out;
+    ASSERT_TRUE(convert(ConvertBmp, QStringLiteral("p.bmp"), QString(), 1, 26, out));
+    EXPECT_EQ(out, QSize(26, 10));
+    const QByteArray copy = target.read(QStringLiteral("p.bmp"));
+    ASSERT_GE(copy.size(), 30);
+    EXPECT_EQ(int(uchar(copy[28])), 24);
+    EXPECT_EQ(copy.size(), 54 + 10 * 80);   // 26 pixels of 3 bytes padded to 80, no palette
+}
+
 TEST_F(PictureConversionTest, MeasuringWritesNothing)
 {
     writeJpeg(source.file(QStringLiteral("small.jpg")), pattern(QSize(40, 30)), 90, false);

@@ -213,3 +213,18 @@ TEST(BitmapRead, FromADeviceWithoutAFile)
 }
 
 } // namespace
+
+namespace {
+
+TEST(BitmapWrite, RefusesADepthOrColourIndexItHasNoFormFor)
+{
+    EXPECT_THROW(encodeBmp(gradientPicture({2, 2}), 2), std::invalid_argument);
+    QImage indexed(2, 1, QImage::Format_Indexed8);
+    indexed.setColorCount(32);
+    indexed.setPixel(0, 0, 3);
+    indexed.setPixel(1, 0, 20);
+    EXPECT_NO_THROW(encodeBmp(indexed, 8));
+    EXPECT_THROW(encodeBmp(indexed, 4), std::invalid_argument);   // 20 needs 5 bits
+}
+
+} // namespace
