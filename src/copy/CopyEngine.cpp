@@ -3,6 +3,7 @@
 #include "controls/BusyCursor.h"
 #include "controls/TBreakDlg.h"
 #include "copy/CopyModes.h"
+#include "copy/IconMaking.h"
 #include "grid/BuildControl.h"
 #include "grid/FolderListing.h"
 #include "grid/FolderSource.h"
@@ -39,7 +40,7 @@ CopyEngine::CopyEngine(QWidget& owner, const FolderSource& folder, BuildControl&
 void CopyEngine::CopyFiles(int Mode, bool AllFile, const QString& TargetDir, const QString& Prefix, int SizeMode,
                            int MaxDots)
 {
-    if (Mode != CopyPlain && Mode != CopyJpeg && Mode != CopyBmp)
+    if (Mode != CopyPlain && Mode != CopyJpeg && Mode != CopyBmp && Mode != MakeIcons)
         return;
     const BusyCursor busy;
     jpeg.JpegQuality = setting::CompressionQuality.read(settings_);
@@ -105,6 +106,13 @@ CopyEngine::Step CopyEngine::doTheWork(int Mode, const AList& record, const QStr
         bool done = false;
         if (Mode == CopyPlain) {
             done = copyReplacing(folder_.pathOf(record.Name), destination);
+        } else if (Mode == MakeIcons) {
+            try {
+                CreateIcon(record.Name, TargetDir, folder_.CurrentDir);
+                done = true;
+            } catch (const FileWriteError&) {
+                done = false;
+            }
         } else {
             QSize out;
             try {

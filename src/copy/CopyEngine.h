@@ -23,13 +23,13 @@ public:
     // interrupt of the progress dialog.
     CopyEngine(QWidget& owner, const FolderSource& folder, BuildControl& build, Profile settings);
 
-    // One run.  Mode is CopyPlain, CopyJpeg or CopyBmp (the index and icon
-    // modes come with the index page and the icons; until then a run in
-    // them does nothing).  AllFile: every listed file, not only pictures
-    // (plain copies only).  TargetDir ends in "/".  A failure the run cannot
-    // go on after (a source file that cannot be read) ends it with the
-    // exception, for the caller's error box; the progress dialog is gone by
-    // then.
+    // One run.  Mode is CopyPlain, CopyJpeg, CopyBmp or MakeIcons (the
+    // index modes come with the index page; until then a run in them does
+    // nothing).  AllFile: every listed file, not only pictures (plain copies
+    // only).  TargetDir ends in "/".  A failure the run cannot go on after (a
+    // source file that cannot be read, or when making icons a picture that
+    // does not decode) ends it with the exception, for the caller's error
+    // box; the progress dialog is gone by then.
     void CopyFiles(int Mode, bool AllFile, const QString& TargetDir, const QString& Prefix, int SizeMode,
                    int MaxDots);
 
