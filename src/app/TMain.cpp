@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/WindowPlacement.h"
 #include "browser/OpenAndCustomizeCommands.h"
+#include "copy/CopyCommands.h"
 #include "browser/TFileListWin.h"
 #include "browser/ThumbnailBrowser.h"
 #include "browser/ThumbnailGrid.h"
@@ -42,6 +43,7 @@ TMain::~TMain()
     delete viewerCommands;
     delete fileCommands;
     delete openAndCustomize;
+    delete copyCommands;
     delete browser;
     delete ScrollBox1;
 }
@@ -129,6 +131,9 @@ void TMain::FormCreate(const StartupEnvironment& startup)
             &OpenAndCustomizeCommands::Open1Click);
     connect(menus.item(QStringLiteral("Customize")), &QAction::triggered, openAndCustomize,
             &OpenAndCustomizeCommands::CustomizeClick);
+    copyCommands = new CopyCommands(*this, folder, build, settings());
+    connect(menus.item(QStringLiteral("SaveAs1")), &QAction::triggered, copyCommands, &CopyCommands::SaveAs1Click);
+    connect(menus.item(QStringLiteral("MakeIcon")), &QAction::triggered, copyCommands, &CopyCommands::MakeIconClick);
 
     ReadIniFile();
     CreateBookMark();

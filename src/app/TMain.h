@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+class CopyCommands;
 class FileCommands;
 class OpenAndCustomizeCommands;
 class Profile;
@@ -34,7 +35,8 @@ struct StartupEnvironment {
 // The main window.  It holds the state every part of the program shares and
 // does the window's own work: menus, the scrolling area with the grid, the
 // status bar, keys, drag and drop, closing.  The operations live with their
-// subsystems (browser, fileCommands, viewerCommands, openAndCustomize), which
+// subsystems (browser, fileCommands, viewerCommands, openAndCustomize,
+// copyCommands), which
 // it creates and wires to its menus.
 class TMain : public QMainWindow, public PictureWindow, private BrowserWindow {
     Q_OBJECT
@@ -81,6 +83,9 @@ public:
 
     // The open-folder and customise commands.
     OpenAndCustomizeCommands* openAndCustomize = nullptr;
+
+    // The batch copy and icon commands.
+    CopyCommands* copyCommands = nullptr;
 
     // The picture menu's file commands and the shell operations they use.
     FileCommands* fileCommands = nullptr;

@@ -38,6 +38,17 @@ inline constexpr IntSetting SortAsc{"Sort", "Asc", 0, 0, 1};
 inline constexpr IntSetting CompressionQuality{"JPEG", "CompressionQuality", 70, 1, 100};
 inline constexpr IntSetting Progressive{"JPEG", "Progressive", 0, 0, 1};
 
+// [BatchCopy]: the batch copy dialog's last choices, with the texts Dir
+// (the destination folder) and PreFix.  Mode 0 copies unchanged, 1 converts
+// to JPEG, 2 to BMP; SizeMode 1 fits into Size.
+inline constexpr const char* kBatchCopySection = "BatchCopy";
+inline constexpr const char* kBatchCopyDirKey = "Dir";
+inline constexpr IntSetting BatchCopySize{"BatchCopy", "Size", 150, 16, 1024};
+inline constexpr IntSetting BatchCopySizeMode{"BatchCopy", "SizeMode", 0, 0, 1};
+inline constexpr IntSetting BatchCopyMode{"BatchCopy", "Mode", 0, 0, 2};
+inline constexpr IntSetting BatchCopyAllFile{"BatchCopy", "AllFile", 0, 0, 1};
+inline constexpr const char* kBatchCopyPrefixKey = "PreFix";
+
 // Windows opened at start.
 inline constexpr IntSetting ListWindowOpen{"ListWindow", "Open", 0, 0, 1};
 inline constexpr IntSetting DirWindowOpen{"DirWindow", "Open", 0, 0, 1};
