@@ -36,8 +36,7 @@ struct StartupEnvironment {
 // does the window's own work: menus, the scrolling area with the grid, the
 // status bar, keys, drag and drop, closing.  The operations live with their
 // subsystems (browser, fileCommands, viewerCommands, openAndCustomize,
-// copyCommands), which
-// it creates and wires to its menus.
+// copyCommands), which it creates and wires to its menus.
 class TMain : public QMainWindow, public PictureWindow, private BrowserWindow {
     Q_OBJECT
 public:

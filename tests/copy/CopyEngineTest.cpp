@@ -19,6 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
+#include <random>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
 // One copy run over the shown folder: which files it takes, the overwrite
 // question and its remembered answer, pictures that cannot be read, and
 // destinations that could not be written.
@@ -162,6 +169,38 @@ TEST_F(CopyEngineTest, TheInterruptButtonStopsTheRun)
     EXPECT_EQ(dialogs.messageTexts(), QStringList{QStringLiteral("処理は中断されました")});
     EXPECT_EQ(targetFiles(), QStringList{QStringLiteral("a.jpg")});
     EXPECT_EQ(owner.findChild<TBreakDlg*>(), nullptr);   // the dialog went with the run
+}
+
+// A full disk, played by a child process whose files may not grow beyond
+// 64 KB: every destination of every mode fails to be written, the warning
+// says so, and nothing half-written or temporary is left in the folder.
+using CopyEngineDeathTest = CopyEngineTest;
+
+TEST_F(CopyEngineDeathTest, AFullDiskLeavesNoPartialFileAndWarns)
+{
+    QImage noise(512, 512, QImage::Format_RGB888);
+    std::mt19937 random(7);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width() * 3; ++x)
+            noise.scanLine(y)[x] = uchar(random());
+    writeBmp(source.file(QStringLiteral("big.bmp")), noise);   // 768 KB
+
+    const auto fullDisk = [this] {
+        const rlimit limit{64 * 1024, 64 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, SIG_IGN);   // a write beyond the limit fails instead of killing
+        for (int i = 0; i < 3; ++i)
+            dialogs.answer(Dialogs::Answer::Abort);
+        run(CopyPlain);
+        run(CopyBmp);
+        run(CopyJpeg);
+        const QString warning = target.file(QStringLiteral("%1")) + QStringLiteral("がコピーされませんでした。");
+        const QStringList expected{warning.arg(QStringLiteral("big.bmp")), warning.arg(QStringLiteral("big.bmp")),
+                                   warning.arg(QStringLiteral("big.jpg"))};
+        std::_Exit(dialogs.messageTexts() == expected ? 0 : 1);
+    };
+    EXPECT_EXIT(fullDisk(), ::testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(targetFiles().isEmpty()) << targetFiles().join(QLatin1Char(' ')).toStdString();
 }
 
 } // namespace
