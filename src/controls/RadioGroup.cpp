@@ -45,20 +45,19 @@ void RadioGroup::resizeEvent(QResizeEvent* event)
     placeItems();
 }
 
-// The items share the space under the caption in equal rows, one above the
-// other.
+// The items share the space inside the frame (under the caption, as the
+// style draws it) in equal rows, one above the other.
 void RadioGroup::placeItems()
 {
     const int items = count();
     if (items == 0)
         return;
-    const int captionHeight = fontMetrics().height();
-    const int top = captionHeight + 2;
-    const int rowHeight = std::max(1, (height() - top - 4) / items);
+    const QRect inside = contentsRect();
+    const int rowHeight = std::max(1, (inside.height() - 2) / items);
     for (int index = 0; index < items; ++index) {
         QRadioButton* button = item(index);
         const int buttonHeight = std::min(rowHeight, button->sizeHint().height());
-        button->setGeometry(8, top + index * rowHeight + (rowHeight - buttonHeight) / 2, width() - 12,
-                            buttonHeight);
+        button->setGeometry(inside.left() + 6, inside.top() + index * rowHeight + (rowHeight - buttonHeight) / 2,
+                            inside.width() - 8, buttonHeight);
     }
 }

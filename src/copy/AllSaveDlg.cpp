@@ -91,11 +91,11 @@ void TAllSaveDlg::createControls()
     QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
     font.setPixelSize(12);
     setFont(font);
-    setFixedSize(439, 262);
+    setFixedSize(439, 274);
 
     Bevel1 = new DialogBevel(DialogBevel::Shape::Frame, true, this);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
-    Bevel1->setGeometry(9, 2, 345, 252);
+    Bevel1->setGeometry(9, 2, 345, 264);
 
     Label1 = label("Label1", QStringLiteral("ｺﾋﾟｰ先ﾌｫﾙﾀﾞ(&F)  ﾌﾙﾊﾟｽで指定"), QPoint(20, 10), this);
     DirTo = new QLineEdit(this);
@@ -130,7 +130,7 @@ void TAllSaveDlg::createControls()
     RadioSize = new RadioGroup(QStringLiteral("ｻｲｽﾞ(&S)"),
                                {QStringLiteral("ｵﾘｼﾞﾅﾙｻｲｽﾞ"), QStringLiteral("ｻｲｽﾞ指定(最大ﾄﾞｯﾄ数)")}, this);
     RadioSize->setObjectName(QStringLiteral("RadioSize"));
-    RadioSize->setGeometry(40, 172, 200, 50);
+    RadioSize->setGeometry(40, 174, 200, 60);
     RadioSize->setProperty("helpContext", 606);
     RadioSize->setItemIndex(0);
 
@@ -139,13 +139,13 @@ void TAllSaveDlg::createControls()
     SpinEdit1->setRange(setting::BatchCopySize.minimum, setting::BatchCopySize.maximum);
     SpinEdit1->setValue(setting::BatchCopySize.defaultValue);
     SpinEdit1->setMaxLength(4);
-    SpinEdit1->setGeometry(246, 196, 60, 22);
+    SpinEdit1->setGeometry(246, 208, 60, 22);
     SpinEdit1->setProperty("helpContext", 504);
 
-    Label4 = label("Label4", QStringLiteral("ｺﾋﾟｰしたﾌｧｲﾙ名につけるﾌﾟﾘﾌｨｯｸｽ(&P)(接頭語)"), QPoint(20, 232), this);
+    Label4 = label("Label4", QStringLiteral("ｺﾋﾟｰしたﾌｧｲﾙ名につけるﾌﾟﾘﾌｨｯｸｽ(&P)(接頭語)"), QPoint(20, 244), this);
     PreFix = new QLineEdit(this);
     PreFix->setObjectName(QStringLiteral("PreFix"));
-    PreFix->setGeometry(262, 228, 80, 20);
+    PreFix->setGeometry(262, 240, 80, 20);
     PreFix->setProperty("helpContext", 607);
     limitTyping(*PreFix, kPrefixTypingLimit);
     Label4->setBuddy(PreFix);
