@@ -2,12 +2,12 @@
 
 #include "browser/Costom.h"
 #include "controls/DialogBevel.h"
+#include "controls/DialogParts.h"
 #include "controls/TypingLimit.h"
 #include "grid/FolderSource.h"
 #include "grid/ThumbnailLook.h"
 #include "platform/Dialogs.h"
 #include "platform/FolderPath.h"
-#include "platform/Screen.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -21,15 +21,6 @@ constexpr int kPrefixTypingLimit = 10;
 
 const QString kCaption = QStringLiteral("開く");
 
-QLabel* autoSizedLabel(const char* name, const QString& text, QPoint position, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->move(position);
-    label->adjustSize();
-    return label;
-}
-
 QLineEdit* folderEdit(const char* name, const QRect& geometry, int helpContext, QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
@@ -39,16 +30,6 @@ QLineEdit* folderEdit(const char* name, const QRect& geometry, int helpContext, 
     // Folders are typed in Latin letters mostly; the input method starts off.
     edit->setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhNoPredictiveText);
     return edit;
-}
-
-QPushButton* button(const char* name, const QString& text, const QRect& geometry, int helpContext,
-                    QWidget* parent)
-{
-    auto* push = new QPushButton(text, parent);
-    push->setObjectName(QString::fromLatin1(name));
-    push->setGeometry(geometry);
-    push->setProperty("helpContext", helpContext);
-    return push;
 }
 
 bool isExistingFolder(const QString& path)
@@ -96,9 +77,9 @@ void TOpnDlg::createControls()
     Label1 = autoSizedLabel("Label1", QStringLiteral("開くﾌｫﾙﾀﾞ(&F)  ﾌﾙﾊﾟｽで指定"), QPoint(20, 10), this);
     DirTo = folderEdit("DirTo", QRect(44, 23, 241, 20), 201, this);
     Label1->setBuddy(DirTo);
-    BrouseBtn = button("BrouseBtn", QStringLiteral("参照(&D)"), QRect(288, 20, 52, 25), 203, this);
+    BrouseBtn = dialogButton("BrouseBtn", QStringLiteral("参照(&D)"), QRect(288, 20, 52, 25), 203, this);
 
-    ClearButton = button("ClearButton", QStringLiteral("ｻﾑﾈｲﾙを使用しない"), QRect(45, 53, 130, 20), 204, this);
+    ClearButton = dialogButton("ClearButton", QStringLiteral("ｻﾑﾈｲﾙを使用しない"), QRect(45, 53, 130, 20), 204, this);
     ClearButton->setToolTip(QStringLiteral("ｻﾑﾈｲﾙ指定を消去します"));
 
     Label3 = new QLabel(QStringLiteral("ｻﾑﾈｲﾙを別のﾌｫﾙﾀﾞから参照する場合のみ下の項目を設定してください。"
@@ -116,7 +97,7 @@ void TOpnDlg::createControls()
     Label2 = autoSizedLabel("Label2", QStringLiteral("ｻﾑﾈｲﾙのあるﾌｫﾙﾀﾞ(&S)  ﾌﾙﾊﾟｽで指定"), QPoint(20, 123), this);
     SubDir = folderEdit("SubDir", QRect(44, 136, 241, 20), 202, this);
     Label2->setBuddy(SubDir);
-    BrouseBtn2 = button("BrouseBtn2", QStringLiteral("参照(&E)"), QRect(286, 134, 52, 25), 203, this);
+    BrouseBtn2 = dialogButton("BrouseBtn2", QStringLiteral("参照(&E)"), QRect(286, 134, 52, 25), 203, this);
 
     Label4 = autoSizedLabel("Label4", QStringLiteral("ｻﾑﾈｲﾙにつけられているﾌﾟﾘﾌｨｯｸｽ(&P)(接頭語)"), QPoint(49, 173),
                             this);
@@ -128,10 +109,10 @@ void TOpnDlg::createControls()
     // The label's "(&P)" is underlined only when it has a control to focus.
     Label4->setBuddy(PreFix);
 
-    OKBtn = button("OKBtn", QStringLiteral("OK"), QRect(359, 8, 75, 25), 20, this);
+    OKBtn = dialogButton("OKBtn", QStringLiteral("OK"), QRect(359, 8, 75, 25), 20, this);
     OKBtn->setDefault(true);
-    CancelBtn = button("CancelBtn", QStringLiteral("ｷｬﾝｾﾙ"), QRect(359, 39, 75, 25), 21, this);
-    BtnCustom = button("BtnCustom", QStringLiteral("ｶｽﾀﾏｲｽﾞ(&C)"), QRect(359, 168, 75, 25), 6, this);
+    CancelBtn = dialogButton("CancelBtn", QStringLiteral("ｷｬﾝｾﾙ"), QRect(359, 39, 75, 25), 21, this);
+    BtnCustom = dialogButton("BtnCustom", QStringLiteral("ｶｽﾀﾏｲｽﾞ(&C)"), QRect(359, 168, 75, 25), 6, this);
 
     setTabOrder(DirTo, BrouseBtn);
     setTabOrder(BrouseBtn, ClearButton);
@@ -150,8 +131,7 @@ void TOpnDlg::createControls()
     connect(OKBtn, &QPushButton::clicked, this, &TOpnDlg::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &TOpnDlg::reject);
 
-    const QSize screen = screenSize();
-    move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+    centreOnScreen(*this);
 }
 
 void TOpnDlg::FormCreate()

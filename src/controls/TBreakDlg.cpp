@@ -1,6 +1,6 @@
 #include "controls/TBreakDlg.h"
 
-#include "platform/Screen.h"
+#include "controls/DialogParts.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -48,8 +48,7 @@ TBreakDlg::TBreakDlg(bool& breakRequested, QWidget* parent)
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     Label1->setGeometry(0, 86, 211, 14);
 
-    const QSize screen = screenSize();
-    move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+    centreOnScreen(*this);
 }
 
 void TBreakDlg::setFolderText(const QString& text)

@@ -2,6 +2,7 @@
 
 #include "controls/BusyCursor.h"
 #include "controls/DialogBevel.h"
+#include "controls/DialogParts.h"
 #include "controls/RadioGroup.h"
 #include "controls/SpinEdit.h"
 #include "controls/TypingLimit.h"
@@ -13,7 +14,6 @@
 #include "platform/Dialogs.h"
 #include "platform/FolderPath.h"
 #include "platform/FreeSpace.h"
-#include "platform/Screen.h"
 #include "platform/SettingsTable.h"
 
 #include <QCheckBox>
@@ -31,24 +31,6 @@ namespace {
 constexpr int kPrefixTypingLimit = 10;
 
 const QString kCaption = QStringLiteral("一括コピー設定");
-
-QLabel* label(const char* name, const QString& text, QPoint at, QWidget* parent)
-{
-    auto* created = new QLabel(text, parent);
-    created->setObjectName(QString::fromLatin1(name));
-    created->move(at);
-    created->adjustSize();
-    return created;
-}
-
-QPushButton* button(const char* name, const QString& text, const QRect& geometry, int helpContext, QWidget* parent)
-{
-    auto* push = new QPushButton(text, parent);
-    push->setObjectName(QString::fromLatin1(name));
-    push->setGeometry(geometry);
-    push->setProperty("helpContext", helpContext);
-    return push;
-}
 
 template <typename Button>
 Button* choice(const char* name, const QString& text, QPoint at, int helpContext, QWidget* parent)
@@ -97,7 +79,7 @@ void TAllSaveDlg::createControls()
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
     Bevel1->setGeometry(9, 2, 345, 264);
 
-    Label1 = label("Label1", QStringLiteral("ｺﾋﾟｰ先ﾌｫﾙﾀﾞ(&F)  ﾌﾙﾊﾟｽで指定"), QPoint(20, 10), this);
+    Label1 = autoSizedLabel("Label1", QStringLiteral("ｺﾋﾟｰ先ﾌｫﾙﾀﾞ(&F)  ﾌﾙﾊﾟｽで指定"), QPoint(20, 10), this);
     DirTo = new QLineEdit(this);
     DirTo->setObjectName(QStringLiteral("DirTo"));
     DirTo->setGeometry(44, 26, 241, 20);
@@ -105,7 +87,7 @@ void TAllSaveDlg::createControls()
     // Folders are typed in Latin letters mostly; the input method starts off.
     DirTo->setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhNoPredictiveText);
     Label1->setBuddy(DirTo);
-    BrouseBtn = button("BrouseBtn", QStringLiteral("参照(&D)"), QRect(288, 23, 52, 25), 18, this);
+    BrouseBtn = dialogButton("BrouseBtn", QStringLiteral("参照(&D)"), QRect(288, 23, 52, 25), 18, this);
 
     FreeSpace = new QLabel(this);
     FreeSpace->setObjectName(QStringLiteral("FreeSpace"));
@@ -142,7 +124,7 @@ void TAllSaveDlg::createControls()
     SpinEdit1->setGeometry(246, 208, 60, 22);
     SpinEdit1->setProperty("helpContext", 504);
 
-    Label4 = label("Label4", QStringLiteral("ｺﾋﾟｰしたﾌｧｲﾙ名につけるﾌﾟﾘﾌｨｯｸｽ(&P)(接頭語)"), QPoint(20, 244), this);
+    Label4 = autoSizedLabel("Label4", QStringLiteral("ｺﾋﾟｰしたﾌｧｲﾙ名につけるﾌﾟﾘﾌｨｯｸｽ(&P)(接頭語)"), QPoint(20, 244), this);
     PreFix = new QLineEdit(this);
     PreFix->setObjectName(QStringLiteral("PreFix"));
     PreFix->setGeometry(262, 240, 80, 20);
@@ -150,9 +132,9 @@ void TAllSaveDlg::createControls()
     limitTyping(*PreFix, kPrefixTypingLimit);
     Label4->setBuddy(PreFix);
 
-    OKBtn = button("OKBtn", QStringLiteral("OK"), QRect(359, 8, 75, 25), 20, this);
+    OKBtn = dialogButton("OKBtn", QStringLiteral("OK"), QRect(359, 8, 75, 25), 20, this);
     OKBtn->setDefault(true);
-    CancelBtn = button("CancelBtn", QStringLiteral("ｷｬﾝｾﾙ"), QRect(359, 39, 75, 25), 21, this);
+    CancelBtn = dialogButton("CancelBtn", QStringLiteral("ｷｬﾝｾﾙ"), QRect(359, 39, 75, 25), 21, this);
 
     setTabOrder(DirTo, BrouseBtn);
     setTabOrder(BrouseBtn, RadioCopy);
@@ -172,8 +154,7 @@ void TAllSaveDlg::createControls()
     connect(OKBtn, &QPushButton::clicked, this, &TAllSaveDlg::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &TAllSaveDlg::reject);
 
-    const QSize screen = screenSize();
-    move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+    centreOnScreen(*this);
 }
 
 void TAllSaveDlg::FormCreate()

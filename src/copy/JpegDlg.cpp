@@ -1,26 +1,13 @@
 #include "copy/JpegDlg.h"
 
 #include "controls/DialogBevel.h"
+#include "controls/DialogParts.h"
 #include "controls/SpinEdit.h"
-#include "platform/Screen.h"
 #include "platform/SettingsTable.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
-
-namespace {
-
-QLabel* label(const char* name, const QString& text, QPoint at, QWidget* parent)
-{
-    auto* created = new QLabel(text, parent);
-    created->setObjectName(QString::fromLatin1(name));
-    created->move(at);
-    created->adjustSize();
-    return created;
-}
-
-} // namespace
 
 TJpegSaveDlg::TJpegSaveDlg(Profile settings, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
@@ -42,12 +29,12 @@ void TJpegSaveDlg::createControls()
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
     Bevel1->setGeometry(8, 8, 314, 140);
 
-    Label1 = label("Label1", QStringLiteral("画像をJPEGｲﾒｰｼﾞに変換します。"), QPoint(20, 18), this);
+    Label1 = autoSizedLabel("Label1", QStringLiteral("画像をJPEGｲﾒｰｼﾞに変換します。"), QPoint(20, 18), this);
     QFont bold = Label1->font();
     bold.setBold(true);
     Label1->setFont(bold);
     Label1->adjustSize();
-    Label2 = label("Label2", QStringLiteral("圧縮画質を指定してください。(1～100%)"), QPoint(20, 42), this);
+    Label2 = autoSizedLabel("Label2", QStringLiteral("圧縮画質を指定してください。(1～100%)"), QPoint(20, 42), this);
 
     SpinEdit1 = new SpinEdit(this);
     SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
@@ -60,8 +47,8 @@ void TJpegSaveDlg::createControls()
     SpinEdit1->setGeometry(20, 64, 70, 28);
     SpinEdit1->setProperty("helpContext", 801);
 
-    Label3 = label("Label3", QStringLiteral("値が大きければ画質の劣化はより少なく、"), QPoint(20, 102), this);
-    Label4 = label("Label4", QStringLiteral("値が小さければﾌｧｲﾙｻｲｽﾞは小さくなります。"), QPoint(20, 122), this);
+    Label3 = autoSizedLabel("Label3", QStringLiteral("値が大きければ画質の劣化はより少なく、"), QPoint(20, 102), this);
+    Label4 = autoSizedLabel("Label4", QStringLiteral("値が小さければﾌｧｲﾙｻｲｽﾞは小さくなります。"), QPoint(20, 122), this);
 
     ProgressiveChk = new QCheckBox(QStringLiteral("プログレッシブJPEG"), this);
     ProgressiveChk->setObjectName(QStringLiteral("ProgressiveChk"));
@@ -82,8 +69,7 @@ void TJpegSaveDlg::createControls()
     CancelBtn->setProperty("helpContext", 21);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
-    const QSize screen = screenSize();
-    move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+    centreOnScreen(*this);
 }
 
 void TJpegSaveDlg::FormCreate()
