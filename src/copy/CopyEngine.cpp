@@ -4,6 +4,7 @@
 #include "controls/TBreakDlg.h"
 #include "copy/CopyModes.h"
 #include "copy/IconMaking.h"
+#include "copy/IndexPageWriter.h"
 #include "grid/BuildControl.h"
 #include "grid/FolderListing.h"
 #include "grid/FolderSource.h"
@@ -40,43 +41,98 @@ CopyEngine::CopyEngine(QWidget& owner, const FolderSource& folder, BuildControl&
 void CopyEngine::CopyFiles(int Mode, bool AllFile, const QString& TargetDir, const QString& Prefix, int SizeMode,
                            int MaxDots)
 {
-    if (Mode != CopyPlain && Mode != CopyJpeg && Mode != CopyBmp && Mode != MakeIcons)
+    const bool indexMode = Mode == IndexReuse || Mode == IndexNew;
+    if (Mode != CopyPlain && Mode != CopyJpeg && Mode != CopyBmp && Mode != MakeIcons && !indexMode)
+        return;
+    if (indexMode && indexPage == nullptr)
         return;
     const BusyCursor busy;
     jpeg.JpegQuality = setting::CompressionQuality.read(settings_);
     jpeg.JpegProgressive = setting::Progressive.read(settings_) == 1;
 
-    // The dialog goes with the run, however it ends.
-    const auto progress = std::make_unique<TBreakDlg>(build_.BreakRequested, &owner_);
+    // The page and the progress dialog go with the run, however it ends:
+    // the dialog first, then the page gets its closing lines.
+    std::unique_ptr<IndexPageWriter> page;
+    if (indexMode) {
+        IndexInfo info;
+        info.InfoName = setting::IndexInfoName.read(settings_);
+        info.InfoSize = setting::IndexInfoSize.read(settings_);
+        info.InfoTime = setting::IndexInfoTime.read(settings_);
+        page = std::make_unique<IndexPageWriter>(
+            IndexPageWriter::Run{*indexPage, info, folder_.CurrentDir, TargetDir, Prefix, MaxDots, today});
+    }
+    auto progress = std::make_unique<TBreakDlg>(build_.BreakRequested, &owner_);
     progress->setWindowTitle(QStringLiteral("処理しています..."));
     progress->setFolderText(QStringLiteral(" from : ") + folder_.CurrentDir + QStringLiteral("\n to   : ") + TargetDir);
     progress->show();
 
+    runOverTheFolder({Mode, AllFile, TargetDir, Prefix, SizeMode, MaxDots}, *progress, page.get());
+
+    progress.reset();
+    if (page)
+        page->close();   // a failure here is the run's error
+}
+
+void CopyEngine::runOverTheFolder(const Work& work, TBreakDlg& progress, IndexPageWriter* page)
+{
     answer_ = Yes;
     const ImageList list = listInSortOrder(folder_.CurrentDir, settings_);
     for (const AList& record : list) {
-        if (!AllFile && !isPictureFileName(record.Name))
+        if (!work.AllFile && !isPictureFileName(record.Name))
             continue;
-        const QString destination = TargetDir + destinationName(Mode, record.Name, Prefix);
+        const QString destination = work.TargetDir + destinationName(work.Mode, record.Name, work.Prefix);
 
-        if (QFileInfo::exists(destination)) {
-            if (askBeforeReplacing(destination, *progress) == Step::Stop)
+        // The small pictures an index reuses are there by design.
+        if (work.Mode != IndexReuse && QFileInfo::exists(destination)) {
+            if (askBeforeReplacing(destination, progress) == Step::Stop)
                 return;
         } else if (answer_ != All) {
             answer_ = Yes;
         }
 
-        progress->setFileText(record.Name + QLatin1Char('\n') + QFileInfo(destination).fileName());
+        progress.setFileText(record.Name + QLatin1Char('\n') + QFileInfo(destination).fileName());
         QApplication::processEvents();
         if (build_.BreakRequested) {
-            dialogs().info(progress.get(), QStringLiteral("処理は中断されました"));
+            dialogs().info(&progress, QStringLiteral("処理は中断されました"));
             return;
         }
-        if (answer_ == No)
-            continue;   // the destination stays as it was
-        if (doTheWork(Mode, record, TargetDir, Prefix, SizeMode, MaxDots, destination, *progress) == Step::Stop)
-            return;
+
+        QSize out;
+        if (answer_ == No) {
+            // The destination stays as it was; a page still needs the size
+            // of its small picture.
+            if (work.Mode == IndexNew && !measure(record, work, out, progress))
+                continue;
+        } else {
+            const Step step = doTheWork(work, record, destination, out, progress);
+            if (step == Step::Stop)
+                return;
+            if (step == Step::Skip)
+                continue;
+        }
+        if (page)
+            page->addCell(record, out);
     }
+}
+
+bool CopyEngine::measure(const AList& record, const Work& work, QSize& out, TBreakDlg& progress)
+{
+    if (CopyImages(MeasureOnly, record.Name, work.Prefix, work.SizeMode, work.MaxDots, work.TargetDir, out,
+                   folder_.CurrentDir, jpeg))
+        return true;
+    reportUnreadable(record, progress);
+    return false;
+}
+
+void CopyEngine::reportUnreadable(const AList& record, TBreakDlg& progress)
+{
+    const HiddenWhileAsking hidden(progress);
+    Dialogs::Message box;
+    box.owner = &owner_;
+    box.caption = QStringLiteral("ｴﾗｰ");
+    box.text = QStringLiteral("ファイル") + record.Name + QStringLiteral("は展開できない形式です。\n飛ばして処理します。");
+    box.icon = Dialogs::Icon::Error;
+    dialogs().message(box);
 }
 
 CopyEngine::Step CopyEngine::askBeforeReplacing(const QString& destination, TBreakDlg& progress)
@@ -97,41 +153,34 @@ CopyEngine::Step CopyEngine::askBeforeReplacing(const QString& destination, TBre
     }
 }
 
-CopyEngine::Step CopyEngine::doTheWork(int Mode, const AList& record, const QString& TargetDir, const QString& Prefix,
-                                       int SizeMode, int MaxDots, const QString& destination, TBreakDlg& progress)
+CopyEngine::Step CopyEngine::doTheWork(const Work& work, const AList& record, const QString& destination, QSize& out,
+                                       TBreakDlg& progress)
 {
     for (;;) {
         // The work succeeds only when it says so and the destination is
         // there: a destination that could not be replaced is no success.
         bool done = false;
-        if (Mode == CopyPlain) {
-            done = copyReplacing(folder_.pathOf(record.Name), destination);
-        } else if (Mode == MakeIcons) {
-            try {
-                CreateIcon(record.Name, TargetDir, folder_.CurrentDir);
+        try {
+            switch (work.Mode) {
+            case CopyPlain:
+                done = copyReplacing(folder_.pathOf(record.Name), destination);
+                break;
+            case MakeIcons:
+                CreateIcon(record.Name, work.TargetDir, folder_.CurrentDir);
                 done = true;
-            } catch (const FileWriteError&) {
-                done = false;
-            }
-        } else {
-            QSize out;
-            try {
-                if (!CopyImages(Mode == CopyJpeg ? ConvertJpeg : ConvertBmp, record.Name, Prefix, SizeMode, MaxDots,
-                                TargetDir, out, folder_.CurrentDir, jpeg)) {
-                    const HiddenWhileAsking hidden(progress);
-                    Dialogs::Message box;
-                    box.owner = &owner_;
-                    box.caption = QStringLiteral("ｴﾗｰ");
-                    box.text = QStringLiteral("ファイル") + record.Name
-                        + QStringLiteral("は展開できない形式です。\n飛ばして処理します。");
-                    box.icon = Dialogs::Icon::Error;
-                    dialogs().message(box);
+                break;
+            default: {
+                const int kind = work.Mode == CopyBmp ? ConvertBmp : work.Mode == IndexReuse ? MeasureOnly : ConvertJpeg;
+                if (!CopyImages(kind, record.Name, work.Prefix, work.SizeMode, work.MaxDots, work.TargetDir, out,
+                                folder_.CurrentDir, jpeg)) {
+                    reportUnreadable(record, progress);
                     return Step::Skip;
                 }
                 done = true;
-            } catch (const FileWriteError&) {
-                done = false;
             }
+            }
+        } catch (const FileWriteError&) {
+            done = false;
         }
         if (done && QFileInfo::exists(destination))
             return Step::Next;

@@ -1,11 +1,11 @@
 #include "platform/Profile.h"
 
 #include "platform/SettingsLocation.h"
+#include "platform/TextDecoding.h"
 
 #include <QFile>
 #include <QList>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 #include <cstdint>
 #include <utility>
@@ -52,21 +52,6 @@ struct Document {
     QList<Line> lines;
 };
 
-QString decode(const QByteArray& bytes)
-{
-    QStringDecoder utf8(QStringConverter::Utf8);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    // Settings written by older versions are in Shift-JIS.  Qt decodes it
-    // through ICU; a Qt built without ICU has no Shift-JIS and gets Latin-1,
-    // which at least keeps every byte.
-    QStringDecoder shiftJis("Shift_JIS");
-    if (shiftJis.isValid())
-        return shiftJis.decode(bytes);
-    return QString::fromLatin1(bytes);
-}
-
 Document load(const QString& path)
 {
     Document doc;
@@ -78,11 +63,8 @@ Document load(const QString& path)
         return doc;
     }
     QByteArray bytes = file.readAll();
-    if (bytes.startsWith(utf8Bom)) {
-        doc.hasBom = true;
-        bytes.remove(0, utf8Bom.size());
-    }
-    const QString text = decode(bytes);
+    doc.hasBom = startsWithUtf8Bom(bytes);
+    const QString text = decodeText(bytes);
     qsizetype start = 0;
     while (start < text.size()) {
         const qsizetype newline = text.indexOf(QLatin1Char('\n'), start);

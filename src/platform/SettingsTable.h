@@ -49,6 +49,29 @@ inline constexpr IntSetting BatchCopyMode{"BatchCopy", "Mode", 0, 0, 2};
 inline constexpr IntSetting BatchCopyAllFile{"BatchCopy", "AllFile", 0, 0, 1};
 inline constexpr const char* kBatchCopyPrefixKey = "PreFix";
 
+// [IndexHTML]: the index page dialog's last choices, with the texts Dir
+// (the index folder's name), FileNM (the page's name), Backcolor,
+// Textcolor, Tablecolor (colour texts) and PreFix.  The info flags are on
+// when not 0; the page writer adds a line for a flag only when it is 1.
+inline constexpr const char* kIndexSection = "IndexHTML";
+inline constexpr const char* kIndexDirKey = "Dir";
+inline constexpr const char* kIndexFileKey = "FileNM";
+inline constexpr const char* kIndexBackColourKey = "Backcolor";
+inline constexpr const char* kIndexTextColourKey = "Textcolor";
+inline constexpr const char* kIndexTableColourKey = "Tablecolor";
+inline constexpr const char* kIndexPrefixKey = "PreFix";
+inline constexpr IntSetting IndexLinkPattern{"IndexHTML", "LinkPattern", 0, 0, 1};
+inline constexpr IntSetting IndexCols{"IndexHTML", "Cols", 5, 1, 99};
+inline constexpr IntSetting IndexBorder{"IndexHTML", "Border", 8, 0, 99};
+inline constexpr IntSetting IndexCellSpacing{"IndexHTML", "CellSpacing", 5, 0, 99};
+inline constexpr IntSetting IndexCellPadding{"IndexHTML", "CellPadding", 3, 0, 99};
+inline constexpr IntSetting IndexSize{"IndexHTML", "Size", 80, 16, 200};
+inline constexpr IntSetting IndexInfoName{"IndexHTML", "InfoName", 0, 0, 1};
+inline constexpr IntSetting IndexInfoSize{"IndexHTML", "InfoSize", 0, 0, 1};
+inline constexpr IntSetting IndexInfoTime{"IndexHTML", "InfoTime", 0, 0, 1};
+inline constexpr IntSetting IndexUseExistImage{"IndexHTML", "UseExistImage", 0, 0, 1};
+inline constexpr IntSetting IndexViewHtml{"IndexHTML", "ViewHTML", 1, 0, 1};
+
 // Windows opened at start.
 inline constexpr IntSetting ListWindowOpen{"ListWindow", "Open", 0, 0, 1};
 inline constexpr IntSetting DirWindowOpen{"DirWindow", "Open", 0, 0, 1};

@@ -1,0 +1,28 @@
+#include "platform/TextDecoding.h"
+
+#include <QStringDecoder>
+
+namespace {
+
+const QByteArray utf8Bom("\xEF\xBB\xBF");
+
+} // namespace
+
+bool startsWithUtf8Bom(const QByteArray& bytes)
+{
+    return bytes.startsWith(utf8Bom);
+}
+
+QString decodeText(QByteArray bytes)
+{
+    if (startsWithUtf8Bom(bytes))
+        bytes.remove(0, utf8Bom.size());
+    QStringDecoder utf8(QStringConverter::Utf8);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder shiftJis("Shift_JIS");
+    if (shiftJis.isValid())
+        return shiftJis.decode(bytes);
+    return QString::fromLatin1(bytes);
+}
