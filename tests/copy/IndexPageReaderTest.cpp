@@ -86,8 +86,8 @@ TEST_F(IndexPageReaderTest, AbsoluteLinksGiveNoPrefix)
 }
 
 // A hand-written page: keys in any case, values taken as they stand (the
-// "t" of text stays small in the message), values it
-// cannot read as numbers left alone, a colour it cannot read stops it.
+// small "t" of "text" stays small in the message), numbers it cannot read
+// left alone, and a colour it cannot read stops the reading.
 TEST_F(IndexPageReaderTest, ColoursThatCannotBeReadStopTheReading)
 {
     const struct {
