@@ -134,6 +134,7 @@ void TMain::FormCreate(const StartupEnvironment& startup)
     copyCommands = new CopyCommands(*this, folder, build, settings());
     connect(menus.item(QStringLiteral("SaveAs1")), &QAction::triggered, copyCommands, &CopyCommands::SaveAs1Click);
     connect(menus.item(QStringLiteral("MakeIcon")), &QAction::triggered, copyCommands, &CopyCommands::MakeIconClick);
+    connect(menus.item(QStringLiteral("HTML1")), &QAction::triggered, copyCommands, &CopyCommands::HTML1Click);
 
     ReadIniFile();
     CreateBookMark();

@@ -29,3 +29,10 @@ void centreOnScreen(QWidget& window)
     const QSize screen = screenSize();
     window.move((screen.width() - window.width()) / 2, (screen.height() - window.height()) / 2);
 }
+
+void enableControls(QWidget& window, bool enabled)
+{
+    for (QWidget* control : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!control->isWindow())
+            control->setEnabled(enabled);
+}

@@ -19,3 +19,7 @@ QPushButton* dialogButton(const char* name, const QString& text, const QRect& ge
 
 // Moves a window to the middle of the screen.
 void centreOnScreen(QWidget& window);
+
+// Enables or disables every control of `window`, not the window itself: the
+// windows it owns (a progress dialog) stay usable.
+void enableControls(QWidget& window, bool enabled);

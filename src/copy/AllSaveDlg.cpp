@@ -263,9 +263,7 @@ void TAllSaveDlg::writeSettings()
 void TAllSaveDlg::FormEnabled(bool enabled)
 {
     formEnabled_ = enabled;
-    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (!control->isWindow())
-            control->setEnabled(enabled);
+    enableControls(*this, enabled);
 }
 
 void TAllSaveDlg::reject()

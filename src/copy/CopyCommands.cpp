@@ -4,6 +4,7 @@
 #include "copy/AllSaveDlg.h"
 #include "copy/CopyEngine.h"
 #include "copy/CopyModes.h"
+#include "copy/MakeIndexDlg.h"
 #include "grid/FolderSource.h"
 #include "platform/Dialogs.h"
 #include "platform/FolderPath.h"
@@ -20,6 +21,12 @@ CopyCommands::CopyCommands(QWidget& owner, FolderSource& folder, BuildControl& b
 void CopyCommands::SaveAs1Click()
 {
     TAllSaveDlg dialog(folder_, build_, settings_, &owner_);
+    dialogs().exec(dialog);
+}
+
+void CopyCommands::HTML1Click()
+{
+    TMakeIndexDlg dialog(folder_, indexPage, build_, settings_, &owner_);
     dialogs().exec(dialog);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "copy/IndexPageState.h"
 #include "platform/Profile.h"
 
 #include <QObject>
@@ -8,7 +9,8 @@ class QWidget;
 struct BuildControl;
 struct FolderSource;
 
-// The File menu's batch copy and icon commands over the shown folder.
+// The File menu's batch copy, index page and icon commands over the shown
+// folder.
 class CopyCommands : public QObject {
     Q_OBJECT
 public:
@@ -16,6 +18,12 @@ public:
 
     // The batch copy dialog, which runs the copy on OK.
     void SaveAs1Click();
+
+    // The index page dialog, which makes pages until it is closed.
+    void HTML1Click();
+
+    // What the last make action chose for the page.
+    IndexPageState indexPage;
 
     // Asks for a folder (a new one may be made), keeps it as the last
     // destination and makes an icon of every picture in it.

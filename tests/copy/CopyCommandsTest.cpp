@@ -71,4 +71,16 @@ TEST_F(CopyCommandsTest, BatchCopyShowsItsDialogOverTheMainWindow)
     EXPECT_TRUE(dialogs.calls()[0].hasOwner);
 }
 
+TEST_F(CopyCommandsTest, IndexPageDialogOverTheMainWindow)
+{
+    dialogs.runDialog([](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("ｲﾝﾃﾞｯｸｽHTML作成"));
+        return int(QDialog::Rejected);
+    });
+    commands.HTML1Click();
+    ASSERT_EQ(dialogs.calls().size(), 1u);
+    EXPECT_EQ(dialogs.calls()[0].caption, QStringLiteral("MakeIndexDlg"));
+    EXPECT_TRUE(dialogs.calls()[0].hasOwner);
+}
+
 } // namespace
