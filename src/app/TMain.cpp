@@ -86,7 +86,7 @@ void TMain::createControls()
     connect(menus.item(QStringLiteral("FileListView")), &QAction::triggered, this, &TMain::FileListViewClick);
     connectSortCommands();
     connectFileCommands();
-    viewerCommands = new ViewerCommands(*this, shown, folder, *this);
+    viewerCommands = new ViewerCommands(*this, shown, folder, *this, IniFileName);
     connect(menus.item(QStringLiteral("View1")), &QAction::triggered, viewerCommands,
             [this] { viewerCommands->ShowView(shown.SelectedThumb()); });
 

@@ -9,7 +9,7 @@
 #include "copy/CopyEngine.h"
 #include "copy/CopyModes.h"
 #include "copy/FreeSpaceText.h"
-#include "copy/JpegDlg.h"
+#include "controls/JpegDlg.h"
 #include "grid/FolderSource.h"
 #include "platform/Dialogs.h"
 #include "platform/FolderPath.h"

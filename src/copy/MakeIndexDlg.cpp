@@ -10,7 +10,7 @@
 #include "copy/CopyModes.h"
 #include "copy/IndexPageReader.h"
 #include "copy/IndexPageState.h"
-#include "copy/JpegDlg.h"
+#include "controls/JpegDlg.h"
 #include "grid/FolderSource.h"
 #include "platform/Dialogs.h"
 #include "platform/SettingsTable.h"

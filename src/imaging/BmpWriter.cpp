@@ -1,6 +1,9 @@
 #include "imaging/BmpWriter.h"
 
+#include "imaging/BmpReader.h"
 #include "imaging/PictureFileAccess.h"
+
+#include <QFile>
 
 #include <cstdint>
 #include <stdexcept>
@@ -149,4 +152,19 @@ QByteArray encodeBmp(const QImage& image, int bitsPerPixel)
 void writeBmp(const QString& path, const QImage& image, int bitsPerPixel)
 {
     writeFileAtomically(path, encodeBmp(image, bitsPerPixel));
+}
+
+bool rewriteBmpAsStored(const QString& source, const QString& destination, QSize& size)
+{
+    QFile file(source);
+    openForReading(file);
+    int bits = 0;
+    const DecodedPicture stored = readBmpAsStored(file, bits);
+    if (stored.status != LoadStatus::Loaded)
+        return false;
+    size = stored.image.size();
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 32)
+        bits = 24;
+    writeBmp(destination, stored.image, bits);
+    return true;
 }

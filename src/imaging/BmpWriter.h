@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 // An uncompressed Windows bitmap: a 14-byte file header, a 40-byte
@@ -25,3 +26,10 @@ QByteArray encodeBmp(const QImage& image, int bitsPerPixel = 24);
 // encodeBmp, written to `path` through a temporary file that is renamed into
 // place.  Also throws FileWriteError.
 void writeBmp(const QString& path, const QImage& image, int bitsPerPixel = 24);
+
+// The bitmap file `source` written again to `destination` in its own pixel
+// format (1, 4, 8, 16, 24 or 32 bits; a depth the writer has no form for
+// becomes 24 bits), through a temporary file renamed into place.  `size`
+// gets the picture's size.  False when the content is not a readable bitmap
+// (nothing is written).  Throws FileReadError and FileWriteError.
+bool rewriteBmpAsStored(const QString& source, const QString& destination, QSize& size);

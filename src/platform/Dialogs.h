@@ -48,6 +48,7 @@ public:
                                                 const QString& startFolder, NewFolders newFolders) = 0;
 
     // File dialogs; `filter` in Qt's form ("説明 (*.jpg *.jpeg)", ";;" between).
+    // The save dialog does not ask before replacing a file: its caller does.
     virtual std::optional<QString> openFile(QWidget* owner, const QString& caption,
                                             const QString& startFolder, const QString& filter) = 0;
     virtual std::optional<QString> saveFile(QWidget* owner, const QString& caption,

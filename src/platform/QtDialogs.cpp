@@ -147,6 +147,8 @@ std::optional<QString> QtDialogs::saveFile(QWidget* owner, const QString& captio
     QFileDialog dialog(owner, caption, startPath, filter);
     dialog.setOptions(kOwnDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The caller asks before replacing a file, in its own words.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setFileMode(QFileDialog::AnyFile);
     return chosenFile(dialog);
 }

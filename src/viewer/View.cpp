@@ -161,8 +161,8 @@ namespace {
 
 const std::vector<MenuEntry> kViewerMenu = {
     {0, "File1", "ﾌｧｲﾙ(&F)", "", 0, MenuEntry::NoFlag},
-    {1, "SaveAs1", "ｵﾘｼﾞﾅﾙを名前を付けて保存...", "", 401, MenuEntry::Disabled},
-    {1, "SaveAs2", "加工後ｲﾒｰｼﾞを名前を付けて保存...", "", 402, MenuEntry::Disabled},
+    {1, "SaveAs1", "ｵﾘｼﾞﾅﾙを名前を付けて保存...", "", 401, MenuEntry::NoFlag},
+    {1, "SaveAs2", "加工後ｲﾒｰｼﾞを名前を付けて保存...", "", 402, MenuEntry::NoFlag},
     {1, "N3", "-", "", 0, MenuEntry::NoFlag},
     {1, "NextImage", "次画像", "F2", 403, MenuEntry::NoFlag},
     {1, "PrevImage", "前画像", "F3", 404, MenuEntry::NoFlag},
@@ -251,6 +251,8 @@ void TViewer::createMenus()
     SizeRT = items.value(QStringLiteral("SizeRT"));
     SizeRT->setToolTip(QStringLiteral("表示倍率"));
 
+    connect(SaveAs1, &QAction::triggered, this, [this] { SaveAs(true); });
+    connect(SaveAs2, &QAction::triggered, this, [this] { SaveAs(false); });
     connect(NextImage, &QAction::triggered, this, &TViewer::NextImageClick);
     connect(PrevImage, &QAction::triggered, this, &TViewer::PrevImageClick);
     connect(Exit1, &QAction::triggered, this, &TViewer::Exit1Click);

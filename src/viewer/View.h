@@ -126,6 +126,10 @@ public:
     void FormFit();
 
     // The commands.
+    // Saves the picture under a name the user chooses, as a BMP or a JPEG
+    // file by its extension: as loaded (its own pixels; a bitmap keeps its
+    // pixel format) or as displayed (at the current zoom).
+    void SaveAs(bool AsLoaded);
     void ReSizeClick();
     void InCrementClick();
     void DeCrementClick();
@@ -164,4 +168,5 @@ private:
     int captionStep() const;
 
     QPointer<ViewerCommands> commands_;
+    QString saveName_;   // the save dialog's last name (full path)
 };

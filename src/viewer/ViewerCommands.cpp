@@ -11,8 +11,9 @@
 #include <optional>
 #include <stdexcept>
 
-ViewerCommands::ViewerCommands(QWidget& owner, ShownPictures& shown, FolderSource& folder, PictureWindow& window)
-    : QObject(&owner), shown_(shown), folder_(folder), window_(window)
+ViewerCommands::ViewerCommands(QWidget& owner, ShownPictures& shown, FolderSource& folder, PictureWindow& window,
+                               const QString& iniFileName)
+    : QObject(&owner), shown_(shown), folder_(folder), window_(window), iniFileName_(iniFileName)
 {
 }
 

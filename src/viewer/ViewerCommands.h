@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/Profile.h"
+
 #include <QObject>
+#include <QString>
 
 class PictureWindow;
 class QWidget;
@@ -14,7 +17,10 @@ struct FolderSource;
 class ViewerCommands : public QObject {
     Q_OBJECT
 public:
-    ViewerCommands(QWidget& owner, ShownPictures& shown, FolderSource& folder, PictureWindow& window);
+    // `iniFileName` is the settings file's path, known once the main window
+    // has started (held by reference).
+    ViewerCommands(QWidget& owner, ShownPictures& shown, FolderSource& folder, PictureWindow& window,
+                   const QString& iniFileName);
 
     // Opens a new viewer window for the picture of cell N.
     void ShowView(int N);
@@ -24,9 +30,11 @@ public:
     ShownPictures& shown() { return shown_; }
     const FolderSource& folder() const { return folder_; }
     PictureWindow& window() { return window_; }
+    Profile settings() const { return Profile(iniFileName_); }
 
 private:
     ShownPictures& shown_;
     FolderSource& folder_;
     PictureWindow& window_;
+    const QString& iniFileName_;
 };

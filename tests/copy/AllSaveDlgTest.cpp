@@ -3,7 +3,7 @@
 #include "controls/TBreakDlg.h"
 #include "copy/AllSaveDlg.h"
 #include "copy/FreeSpaceText.h"
-#include "copy/JpegDlg.h"
+#include "controls/JpegDlg.h"
 #include "grid/BuildControl.h"
 #include "grid/FolderSource.h"
 #include "imaging/BmpWriter.h"

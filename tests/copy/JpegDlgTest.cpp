@@ -1,5 +1,5 @@
 #include "controls/SpinEdit.h"
-#include "copy/JpegDlg.h"
+#include "controls/JpegDlg.h"
 #include "support/TempFolder.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 #include "controls/SpinEdit.h"
 #include "copy/IndexPageState.h"
 #include "copy/IndexPageWriter.h"
-#include "copy/JpegDlg.h"
+#include "controls/JpegDlg.h"
 #include "copy/MakeIndexDlg.h"
 #include "grid/BuildControl.h"
 #include "grid/FolderSource.h"

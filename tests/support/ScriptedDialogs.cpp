@@ -110,6 +110,7 @@ Dialogs::Answer ScriptedDialogs::message(const Message& box)
 {
     calls_.push_back({Kind::Message, box.caption, box.text, box.icon, box.buttons, {}, box.owner != nullptr,
                       box.owner ? box.owner->objectName() : QString()});
+    calls_.back().defaultButton = box.defaultButton;
     Reply reply;
     if (!takeReply(Kind::Message, reply))
         return box.buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;

@@ -26,6 +26,7 @@ public:
         bool hasOwner = false;
         QString ownerName;   // the owner window's objectName
         NewFolders newFolders = NewFolders::Refused;   // folder dialogs only
+        std::optional<Answer> defaultButton;           // message boxes only
     };
 
     ScriptedDialogs();

@@ -1,4 +1,4 @@
-#include "copy/JpegDlg.h"
+#include "controls/JpegDlg.h"
 
 #include "controls/DialogBevel.h"
 #include "controls/DialogParts.h"

@@ -1,0 +1,151 @@
+#include "ViewerTestSupport.h"
+
+#include "controls/JpegDlg.h"
+#include "controls/SpinEdit.h"
+#include "imaging/Picture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
+
+// Saving a viewer's picture under a new name: the name asked, the extension
+// checked, the question before replacing, the picture as loaded or as
+// displayed, and the JPEG quality.
+namespace {
+
+class ViewerSaveAsTest : public ViewerTest {
+protected:
+    TViewer* openOne(const QString& name, QSize size)
+    {
+        build({{name, size}});
+        return open(1);
+    }
+    QSize savedSize(const QString& path)
+    {
+        Picture saved;
+        EXPECT_EQ(saved.load(path), LoadStatus::Loaded) << path.toStdString();
+        return saved.size();
+    }
+    void qualityOk(int quality)
+    {
+        dialogs.runDialog([quality](QDialog& dialog) {
+            auto& jpeg = static_cast<TJpegSaveDlg&>(dialog);
+            jpeg.SpinEdit1->setValue(quality);
+            jpeg.OKBtn->click();
+            return jpeg.result();
+        });
+    }
+    TempFolder target;
+};
+
+TEST_F(ViewerSaveAsTest, TheExtensionDecidesTheFormatAndTheNameIsRemembered)
+{
+    TViewer* viewer = openOne(QStringLiteral("b.jpg"), QSize(100, 80));
+    ASSERT_TRUE(viewer);
+
+    // a.JPG: a JPEG file, with the quality chosen.
+    dialogs.pickSaveFile(target.file(QStringLiteral("a.JPG")));
+    qualityOk(35);
+    viewer->SaveAs1->trigger();
+    EXPECT_EQ(dialogs.calls()[0].caption, QStringLiteral("保存"));
+    EXPECT_EQ(dialogs.calls()[0].initial, pictures.file(QStringLiteral("b.jpg")));   // the shown file at first
+    EXPECT_TRUE(target.read(QStringLiteral("a.JPG")).startsWith("\xFF\xD8"));
+    EXPECT_EQ(savedSize(target.file(QStringLiteral("a.JPG"))), QSize(100, 80));
+
+    // a.png and a name without extension: the warning, nothing written.
+    for (const char* name : {"a.png", "noext"}) {
+        SCOPED_TRACE(name);
+        dialogs.clear();
+        dialogs.pickSaveFile(target.file(QString::fromLatin1(name)));
+        dialogs.answer(Dialogs::Answer::Ok);
+        viewer->SaveAs1->trigger();
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_EQ(dialogs.messages()[0].text, QStringLiteral("拡張子をbmpかjpgにしてください。\nファイルは保存されませんでした。"));
+        EXPECT_EQ(dialogs.messages()[0].icon, Dialogs::Icon::Warning);
+        EXPECT_FALSE(QFileInfo::exists(target.file(QString::fromLatin1(name))));
+    }
+
+    // c.bmp, then the next save proposes c.bmp.
+    dialogs.clear();
+    dialogs.pickSaveFile(target.file(QStringLiteral("c.bmp")));
+    viewer->SaveAs1->trigger();
+    EXPECT_TRUE(target.read(QStringLiteral("c.bmp")).startsWith("BM"));
+    dialogs.clear();
+    dialogs.pickSaveFile(std::nullopt);
+    viewer->SaveAs1->trigger();
+    EXPECT_EQ(dialogs.calls()[0].initial, target.file(QStringLiteral("c.bmp")));
+}
+
+TEST_F(ViewerSaveAsTest, AsDisplayedAtTheZoomOrAsLoadedAtItsOwnSize)
+{
+    TViewer* viewer = openOne(QStringLiteral("big.jpg"), QSize(1000, 800));
+    ASSERT_TRUE(viewer);
+    while (viewer->zoom() > 40)
+        viewer->DeCrementClick();
+    ASSERT_EQ(viewer->zoom(), 40);
+
+    dialogs.pickSaveFile(target.file(QStringLiteral("shown.bmp")));
+    viewer->SaveAs2->trigger();
+    EXPECT_EQ(savedSize(target.file(QStringLiteral("shown.bmp"))), QSize(400, 320));
+
+    dialogs.pickSaveFile(target.file(QStringLiteral("loaded.jpeg")));
+    qualityOk(70);
+    viewer->SaveAs1->trigger();
+    EXPECT_EQ(savedSize(target.file(QStringLiteral("loaded.jpeg"))), QSize(1000, 800));
+}
+
+TEST_F(ViewerSaveAsTest, ReplacingAsksWithNoAsTheDefaultAndCancelWritesNothing)
+{
+    TViewer* viewer = openOne(QStringLiteral("b.jpg"), QSize(20, 10));
+    ASSERT_TRUE(viewer);
+    target.write(QStringLiteral("old.bmp"), "keep");
+    dialogs.pickSaveFile(target.file(QStringLiteral("old.bmp")));
+    dialogs.answer(Dialogs::Answer::No);
+    viewer->SaveAs1->trigger();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].text, target.file(QStringLiteral("old.bmp")) + QStringLiteral("は既に存在します。\n上書きしますか。"));
+    EXPECT_EQ(dialogs.messages()[0].caption, QStringLiteral("保存"));
+    EXPECT_EQ(dialogs.messages()[0].buttons, Dialogs::Buttons::YesNo);
+    EXPECT_FALSE(dialogs.messages()[0].hasOwner);
+    EXPECT_EQ(dialogs.messages()[0].defaultButton, Dialogs::Answer::No);   // Enter answers No
+    EXPECT_EQ(target.read(QStringLiteral("old.bmp")), QByteArray("keep"));
+
+    // The quality dialog cancelled: nothing written.
+    dialogs.clear();
+    dialogs.pickSaveFile(target.file(QStringLiteral("new.jpg")));
+    dialogs.runDialog([](QDialog& dialog) {
+        static_cast<TJpegSaveDlg&>(dialog).CancelBtn->click();
+        return dialog.result();
+    });
+    viewer->SaveAs1->trigger();
+    EXPECT_FALSE(QFileInfo::exists(target.file(QStringLiteral("new.jpg"))));
+    EXPECT_EQ(QDir(target.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.bmp")});
+}
+
+// A bitmap saved as loaded is its file read again in its own format: an
+// 8-bit bitmap stays 8 bits.
+TEST_F(ViewerSaveAsTest, ABitmapAsLoadedKeepsItsPixelFormat)
+{
+    QImage indexed(16, 8, QImage::Format_Indexed8);
+    indexed.setColorCount(256);
+    for (int i = 0; i < 256; ++i)
+        indexed.setColor(i, qRgb(i, 255 - i, i / 2));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            indexed.setPixel(x, y, uint(x * 16 + y));
+    writeBmp(pictures.file(QStringLiteral("pal.bmp")), indexed, 8);
+    main->folder.CurrentDir = pictures.path();
+    main->DisplayImage(1);
+    TViewer* viewer = open(1);
+    ASSERT_TRUE(viewer);
+
+    dialogs.pickSaveFile(target.file(QStringLiteral("copy.bmp")));
+    viewer->SaveAs1->trigger();
+    EXPECT_EQ(target.read(QStringLiteral("copy.bmp")), pictures.read(QStringLiteral("pal.bmp")));
+
+    dialogs.pickSaveFile(target.file(QStringLiteral("shown.bmp")));
+    viewer->SaveAs2->trigger();
+    EXPECT_EQ(int(uchar(target.read(QStringLiteral("shown.bmp"))[28])), 24);
+}
+
+} // namespace
