@@ -143,15 +143,18 @@ ExtractedIndex readIndexPage(const QString& path)
                 found.TitleEdit = htmlUnescaped(line);
             }
             if (!columns) {
-                if (upper.contains(QLatin1String("</TR>"))) {
-                    columns = true;
-                    found.SpinCols = cells;
-                } else if (upper.contains(QLatin1String("<TD"))) {
+                // Lines with cells are counted, so a row written on one line
+                // counts one.
+                if (upper.contains(QLatin1String("<TD"))) {
                     ++cells;
                     if (!cellSeen) {
                         cellSeen = true;
                         takeNumber(valueOf(line, upper, QStringLiteral("WIDTH=")), found.SpinEdit1);
                     }
+                }
+                if (upper.contains(QLatin1String("</TR>"))) {
+                    columns = true;
+                    found.SpinCols = cells;
                 }
             }
             if (!prefix) {

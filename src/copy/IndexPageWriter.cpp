@@ -1,5 +1,6 @@
 #include "copy/IndexPageWriter.h"
 
+#include "grid/PlateTexts.h"
 #include "imaging/PictureFileErrors.h"
 #include "platform/ProductInfo.h"
 
@@ -154,11 +155,9 @@ void IndexPageWriter::writeInfoRow()
         if (run_.info.InfoName == 1)
             div(htmlEscaped(record.Name));
         if (run_.info.InfoSize == 1)
-            div(QString::asprintf("%.2f", double(record.Size) / 1024.0) + QStringLiteral("KB"));
-        if (run_.info.InfoTime == 1) {
-            const DosDate date = dosDate(record.Time);
-            div(QString::asprintf("%4d/%2d/%2d", date.year, date.month, date.day));
-        }
+            div(sizeText(record.Size));
+        if (run_.info.InfoTime == 1)
+            div(dateText(record.Time));
         line(QStringLiteral("</TD>"));
     }
     line(QStringLiteral("</TR>"));

@@ -342,12 +342,15 @@ void TMakeIndexDlg::HtmlExtract(const QString& FileName)
 
 void TMakeIndexDlg::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasUrls())
+    // Not while a page is being made.
+    if (formEnabled_ && event->mimeData()->hasUrls())
         event->acceptProposedAction();
 }
 
 void TMakeIndexDlg::dropEvent(QDropEvent* event)
 {
+    if (!formEnabled_)
+        return;
     const QList<QUrl> urls = event->mimeData()->urls();
     event->acceptProposedAction();
     if (!urls.isEmpty() && urls.first().isLocalFile())

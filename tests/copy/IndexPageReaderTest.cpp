@@ -127,6 +127,27 @@ TEST_F(IndexPageReaderTest, ShiftJisPagesAndTheirCaption)
     EXPECT_EQ(read.PreFix, QStringLiteral("小_"));
 }
 
+// Hand-written rows: the lines holding cells before the first row's end are
+// counted, a row on one line counting as one.
+TEST_F(IndexPageReaderTest, CellsOfTheFirstRowOfAHandWrittenPage)
+{
+    const struct {
+        const char* rows;
+        int cols;
+        int width;
+    } cases[] = {
+        {"<tr>\n<td width=\"90\">a</td>\n<td>b</td>\n<td>c</td>\n</tr>\n<tr>\n<td>d</td>\n</tr>\n", 3, 90},
+        {"<TR><TD WIDTH=\"120\">a</TD><TD>b</TD></TR>\n<TR><TD>c</TD></TR>\n", 1, 120},
+        {"<TR>\n<TD WIDTH=\"x\">\n</TD>\n<TD>\n</TD>\n</TR>\n", 2, 80},   // "</TD>" is no cell; "x" no number
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows);
+        const ExtractedIndex read = readIndexPage(page(QByteArray("<TABLE>\n") + c.rows));
+        EXPECT_EQ(read.SpinCols, c.cols);
+        EXPECT_EQ(read.SpinEdit1.value_or(80), c.width);
+    }
+}
+
 TEST_F(IndexPageReaderTest, APageThatCannotBeOpenedIsAnError)
 {
     EXPECT_THROW(readIndexPage(folder.file(QStringLiteral("missing.htm"))), FileReadError);

@@ -16,6 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
+
+#include <sys/resource.h>
+
 // The index page, line by line as its format gives it, written by the copy
 // run in the index modes.
 namespace {
@@ -255,12 +260,15 @@ TEST_F(IndexWriterTest, InfoTextsOfSizeAndDate)
         IndexPageWriter writer(r);
         writer.addCell({QStringLiteral("a.jpg"), 1536, time}, QSize(80, 60));
         writer.addCell({QStringLiteral("b.jpg"), 1000, time}, QSize(80, 60));
+        writer.addCell({QStringLiteral("c.jpg"), 640, time}, QSize(80, 60));   // 0.625: the half goes up
         writer.close();
     }
-    const QStringList info = body(QStringLiteral("page.htm")).mid(1 + 10 + 1);
+    const QStringList info = body(QStringLiteral("page.htm")).mid(1 + 15 + 1);
     EXPECT_EQ(info, QStringList({"<TR>", R"(<TD ALIGN="LEFT" VALIGN="CENTER">)", "<DIV>", "1.50KB", "</DIV>", "<DIV>",
                                  "1999/ 7/ 5", "</DIV>", "</TD>", R"(<TD ALIGN="LEFT" VALIGN="CENTER">)", "<DIV>",
-                                 "0.98KB", "</DIV>", "<DIV>", "1999/ 7/ 5", "</DIV>", "</TD>", "</TR>"}));
+                                 "0.98KB", "</DIV>", "<DIV>", "1999/ 7/ 5", "</DIV>", "</TD>",
+                                 R"(<TD ALIGN="LEFT" VALIGN="CENTER">)", "<DIV>", "0.63KB", "</DIV>", "<DIV>",
+                                 "1999/ 7/ 5", "</DIV>", "</TD>", "</TR>"}));
 }
 
 TEST_F(IndexWriterTest, NamesAreEscapedInTextAndEncodedInLinks)
@@ -299,21 +307,46 @@ TEST_F(IndexWriterTest, AbsoluteLinksAreThePicturesPaths)
     EXPECT_EQ(body(QStringLiteral("page.htm")).value(2), R"(<A HREF=")" + href + R"(">)");
 }
 
-TEST_F(IndexWriterTest, APageThatCannotBeWrittenLeavesTheOldOne)
+// The page takes its name only when it is closed: until then the earlier
+// page stays, and a page closed while its run ends by an error is whole.
+TEST_F(IndexWriterTest, ThePageIsReplacedWholeWhenItCloses)
 {
     folder.write(QStringLiteral("page.htm"), "the old page");
-    IndexPageWriter::Run r = run(folder.path() + QStringLiteral("missing/"));
-    EXPECT_THROW(IndexPageWriter{r}, FileWriteError);
-
-    // Closed after an error: the page is whole or not there at all.
-    r = run(folder.path());
+    EXPECT_THROW(IndexPageWriter{run(folder.path() + QStringLiteral("missing/"))}, FileWriteError);
     {
-        IndexPageWriter writer(r);
+        IndexPageWriter writer(run(folder.path()));
         writer.addCell({QStringLiteral("a.jpg"), 1, 0}, QSize(10, 10));
         EXPECT_EQ(folder.read(QStringLiteral("page.htm")), QByteArray("the old page"));
-    }
-    EXPECT_TRUE(folder.read(QStringLiteral("page.htm")).endsWith("</TABLE>\r\n</BODY>\r\n</HTML>\r\n"));
+    }   // closed by the destructor, as when the run ends by an exception
+    EXPECT_TRUE(folder.read(QStringLiteral("page.htm")).endsWith("</TR>\r\n</TABLE>\r\n</BODY>\r\n</HTML>\r\n"));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("page.htm")});
+}
+
+// A full disk, played by a child process whose files may not grow beyond
+// 16 KB: the write fails, the earlier page stays as it was and no temporary
+// file is left.
+using IndexWriterDeathTest = IndexWriterTest;
+
+TEST_F(IndexWriterDeathTest, AFailedWriteLeavesTheOldPage)
+{
+    folder.write(QStringLiteral("page.htm"), "the old page");
+    const auto fullDisk = [this] {
+        const rlimit limit{16 * 1024, 16 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, SIG_IGN);
+        try {
+            IndexPageWriter writer(run(folder.path()));
+            for (int i = 0; i < 1000; ++i)
+                writer.addCell({QStringLiteral("picture%1.jpg").arg(i), 1, 0}, QSize(10, 10));
+            writer.close();
+        } catch (const FileWriteError&) {
+            std::_Exit(0);
+        }
+        std::_Exit(1);   // 1000 cells should not have fitted
+    };
+    EXPECT_EXIT(fullDisk(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(folder.read(QStringLiteral("page.htm")), QByteArray("the old page"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("page.htm")});
 }
 
 } // namespace
