@@ -12,6 +12,7 @@
 #include "platform/Profile.h"
 #include "platform/Screen.h"
 #include "platform/SettingsTable.h"
+#include "slideshow/SlideDlg.h"
 #include "viewer/ViewerCommands.h"
 
 #include <QAction>
@@ -87,6 +88,7 @@ void TMain::createControls()
     connectSortCommands();
     connectFileCommands();
     viewerCommands = new ViewerCommands(*this, shown, folder, *this, IniFileName);
+    connect(menus.item(QStringLiteral("Slide")), &QAction::triggered, this, &TMain::SlideClick);
     connect(menus.item(QStringLiteral("View1")), &QAction::triggered, viewerCommands,
             [this] { viewerCommands->ShowView(shown.SelectedThumb()); });
 
@@ -334,4 +336,13 @@ void TMain::noPicturesLeft()
     menus.item(QStringLiteral("HTML1"))->setEnabled(false);
     grid->resize(grid->extentSize());
     grid->update();
+}
+
+void TMain::SlideClick()
+{
+    // Only while pictures are shown.
+    if (!menus.item(QStringLiteral("Show1"))->isVisible())
+        return;
+    TSlideDlg dialog(*viewerCommands, settings(), this);
+    dialogs().exec(dialog);
 }

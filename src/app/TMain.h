@@ -114,6 +114,8 @@ private:
     void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
     QPoint keyboardPopupPoint() const;
     void scrollPage(Qt::Orientation orientation, bool forward);
+    // The slide show's dialog, while pictures are shown.
+    void SlideClick();
     void connectSortCommands();
     void connectFileCommands();
     // BrowserWindow

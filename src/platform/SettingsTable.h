@@ -72,6 +72,11 @@ inline constexpr IntSetting IndexInfoTime{"IndexHTML", "InfoTime", 0, 0, 1};
 inline constexpr IntSetting IndexUseExistImage{"IndexHTML", "UseExistImage", 0, 0, 1};
 inline constexpr IntSetting IndexViewHtml{"IndexHTML", "ViewHTML", 1, 0, 1};
 
+// [SlideShow]: where a show starts (0 the selected picture, any other
+// value the first) and the seconds each picture stays, 0-999.
+inline constexpr IntSetting SlideStartImage{"SlideShow", "StartImage", 0, 0, 1};
+inline constexpr IntSetting SlideInterval{"SlideShow", "Interval", 3, 0, 999};
+
 // Windows opened at start.
 inline constexpr IntSetting ListWindowOpen{"ListWindow", "Open", 0, 0, 1};
 inline constexpr IntSetting DirWindowOpen{"DirWindow", "Open", 0, 0, 1};

@@ -115,8 +115,16 @@ void ViewerImage::setCenter(bool on)
     }
 }
 
+void ViewerImage::setPlacedRect(std::optional<QRect> placed)
+{
+    placed_ = placed;
+    update();
+}
+
 QRect ViewerImage::pictureRect() const
 {
+    if (placed_)
+        return *placed_;
     if (stretch_)
         return rect();
     const QSize own = picture_.size();
@@ -144,7 +152,8 @@ void ViewerImage::paintEvent(QPaintEvent* event)
 void ViewerImage::mouseReleaseEvent(QMouseEvent* event)
 {
     QWidget::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    const QRect area = placed_ ? *placed_ : rect();
+    if (event->button() == Qt::LeftButton && area.contains(event->position().toPoint()))
         Q_EMIT clicked();
 }
 
@@ -351,7 +360,8 @@ void TViewer::FormFit()
 void TViewer::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (!event->spontaneous())
+    // A window shown full-screen (the slide show) keeps the screen.
+    if (!event->spontaneous() && !(windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized)))
         FormFit();
 }
 

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class QAction;
 class QScrollArea;
 class ShownPictures;
@@ -49,6 +51,10 @@ public:
     void setStretch(bool on);
     bool center() const { return center_; }
     void setCenter(bool on);
+    // A place of the control the picture is stretched into, whatever the
+    // other settings say; then only a click on that place counts.  nullopt
+    // ends it.
+    void setPlacedRect(std::optional<QRect> placed);
 
     // Where the picture is drawn in the control's own coordinates.
     QRect pictureRect() const;
@@ -67,6 +73,7 @@ private:
     bool autoSize_ = true;
     bool stretch_ = false;
     bool center_ = false;
+    std::optional<QRect> placed_;
 };
 
 // A viewer window: one picture of the main window's folder at its own size
