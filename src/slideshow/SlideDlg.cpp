@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
+#include <QWindow>
 
 #include <exception>
 
@@ -178,6 +179,7 @@ void TSlideDlg::OKBtnClick()
 void TSlideDlg::makeBare()
 {
     TViewer* viewer = SlideViewer;
+    normalGeometry_ = viewer->geometry();
     viewer->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     viewer->setWindowTitle(QString());
     viewer->menuBar()->hide();
@@ -262,11 +264,16 @@ void TSlideDlg::ClickImg()
     if (N == count())
         viewer->NextImage->setEnabled(false);
 
+    // A new native window: the window manager then frames and places it as
+    // any new window, with nothing left of the full-screen one.
+    if (QWindow* native = viewer->windowHandle())
+        native->destroy();
     viewer->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                            | Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint);
     viewer->setWindowTitle(viewers_.shown().name(N));
     viewer->menuBar()->show();
     viewer->setWindowState(Qt::WindowNoState);
+    viewer->setGeometry(normalGeometry_);   // where a viewer opens, before it fits its picture
     viewer->setPalette(QPalette());
 
     ViewerImage* image = viewer->Image1;

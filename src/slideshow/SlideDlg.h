@@ -71,4 +71,5 @@ private:
     Profile settings_;
     PicturePreloader* PreloadImg = nullptr;
     bool showing_ = false;
+    QRect normalGeometry_;   // the show window's place before it covered the screen
 };
