@@ -1,9 +1,10 @@
 #include "app/TMain.h"
 
 #include "app/CommandLine.h"
-#include "app/WindowPlacement.h"
+#include "platform/WindowPlacement.h"
 #include "browser/OpenAndCustomizeCommands.h"
 #include "copy/CopyCommands.h"
+#include "dirtree/DirTreeWindows.h"
 #include "browser/TFileListWin.h"
 #include "browser/ThumbnailBrowser.h"
 #include "browser/ThumbnailGrid.h"
@@ -41,6 +42,7 @@ TMain::~TMain()
 {
     // The subsystems and the grid refer to the state this window holds:
     // they go before it does.
+    delete dirTrees;
     delete viewerCommands;
     delete fileCommands;
     delete openAndCustomize;
@@ -137,6 +139,14 @@ void TMain::FormCreate(const StartupEnvironment& startup)
     connect(menus.item(QStringLiteral("SaveAs1")), &QAction::triggered, copyCommands, &CopyCommands::SaveAs1Click);
     connect(menus.item(QStringLiteral("MakeIcon")), &QAction::triggered, copyCommands, &CopyCommands::MakeIconClick);
     connect(menus.item(QStringLiteral("HTML1")), &QAction::triggered, copyCommands, &CopyCommands::HTML1Click);
+    dirTrees = new DirTreeWindows(
+        DirTreeContext{folder, build, *this, IniFileName,
+                       [this](const QString& source, const QString& target, int operation) {
+                           return fileCommands->FileOperation(source, target, operation);
+                       },
+                       QString()},
+        this);
+    connect(menus.item(QStringLiteral("DirTree")), &QAction::triggered, dirTrees, &DirTreeWindows::DirTreeClick);
 
     ReadIniFile();
     CreateBookMark();
@@ -218,13 +228,12 @@ void TMain::CreateBookMark()
 
 void TMain::openStartupTreeWindow()
 {
-    // The directory tree window opens here once it exists.
+    dirTrees->DirTreeClick();
 }
 
 bool TMain::closeTreeWindowNumberOne()
 {
-    // No directory tree window can be open yet.
-    return false;
+    return dirTrees->closeNumberOne();
 }
 
 void TMain::closeEvent(QCloseEvent* event)

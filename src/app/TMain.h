@@ -13,6 +13,7 @@
 #include <QStringList>
 
 class CopyCommands;
+class DirTreeWindows;
 class FileCommands;
 class OpenAndCustomizeCommands;
 class Profile;
@@ -85,6 +86,9 @@ public:
 
     // The batch copy and icon commands.
     CopyCommands* copyCommands = nullptr;
+
+    // The directory tree windows.
+    DirTreeWindows* dirTrees = nullptr;
 
     // The picture menu's file commands and the shell operations they use.
     FileCommands* fileCommands = nullptr;

@@ -1,6 +1,6 @@
 #include "app/Application.h"
 #include "app/TMain.h"
-#include "app/WindowPlacement.h"
+#include "platform/WindowPlacement.h"
 #include "browser/TFileListWin.h"
 #include "platform/Screen.h"
 #include "platform/SettingsLocation.h"

@@ -81,6 +81,12 @@ inline constexpr IntSetting SlideInterval{"SlideShow", "Interval", 3, 0, 999};
 inline constexpr IntSetting ListWindowOpen{"ListWindow", "Open", 0, 0, 1};
 inline constexpr IntSetting DirWindowOpen{"DirWindow", "Open", 0, 0, 1};
 
+// [DirWindow]: directory tree window number 1 (with Width, Height, Left,
+// Top): "連動表示" and the file pane shown.
+inline constexpr const char* kDirWindowSection = "DirWindow";
+inline constexpr IntSetting DirWindowLink{"DirWindow", "Link", 0, 0, 1};
+inline constexpr IntSetting DirWindowFileVisible{"DirWindow", "FileVisible", 1, 0, 1};
+
 // Window placements: each window's section holds Width, Height, Left, Top.
 inline constexpr const char* kMainWindowSection = "MainWindow";
 inline constexpr const char* kListWindowSection = "ListWindow";

@@ -1,4 +1,4 @@
-#include "app/WindowPlacement.h"
+#include "platform/WindowPlacement.h"
 
 #include "platform/OuterPlacement.h"
 #include "platform/Profile.h"

@@ -1,0 +1,237 @@
+#include "dirtree/DirTreeWindows.h"
+#include "dirtree/FilePane.h"
+#include "dirtree/FolderOutline.h"
+#include "imaging/JpegEncoder.h"
+#include "platform/Profile.h"
+#include "platform/Screen.h"
+#include "platform/Volumes.h"
+#include "support/FakeFrames.h"
+#include "support/MainWindowTest.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QListWidget>
+#include <QSplitter>
+#include <QTest>
+#include <QTimer>
+
+// The directory tree windows: their numbers, window 1's settings, the
+// linked display and its protocol with a build, copying by drag and drop,
+// and deleting from the file pane.
+namespace {
+
+class DirTreeTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        savedDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QDir(dataHome.path()).absolutePath().toUtf8());
+        setScreenSizeForTesting(QSize(1024, 768));
+        MainWindowTest::SetUp();
+    }
+    void TearDown() override
+    {
+        for (TDirForm* window : trees().windows())
+            window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        main.reset();
+        setScreenSizeForTesting(QSize());
+        qputenv("XDG_DATA_HOME", savedDataHome);
+    }
+
+    DirTreeWindows& trees() { return *main->dirTrees; }
+    TDirForm* open() { return trees().DirTreeClick(); }
+    static void closeAndSettle(TDirForm* window)
+    {
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void picture(const TempFolder& folder, const QString& name) const
+    {
+        QImage image(16, 12, QImage::Format_RGB888);
+        image.fill(Qt::darkCyan);
+        writeJpeg(folder.file(name), image, 80, false);
+    }
+    static QString noSlash(const QString& folder) { return folder.chopped(1); }
+
+    QByteArray savedDataHome;
+    TempFolder dataHome;
+};
+
+// Window 1's placement, with frames as a window manager gives them.
+class DirTreePlacementTest : public DirTreeTest {
+protected:
+    void SetUp() override
+    {
+        frames.frameEveryWindow(kFrame);
+        DirTreeTest::SetUp();
+    }
+    static constexpr QMargins kFrame{1, 20, 1, 5};
+    // The window's outer rectangle, with the frame the test gives it.
+    static QRect outer(const QWidget& window) { return window.geometry().marginsAdded(kFrame); }
+    FakeFrames frames;
+};
+
+TEST_F(DirTreeTest, WindowsAreNumberedOneMoreThanTheHighestOpen)
+{
+    TDirForm* first = open();
+    TDirForm* second = open();
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("ﾃﾞｨﾚｸﾄﾘﾂﾘｰ1"));
+    EXPECT_EQ(second->windowTitle(), QStringLiteral("ﾃﾞｨﾚｸﾄﾘﾂﾘｰ2"));
+    closeAndSettle(first);
+    TDirForm* third = open();
+    EXPECT_EQ(third->TreeNumber, 3);
+    closeAndSettle(second);
+    closeAndSettle(third);
+    EXPECT_TRUE(trees().windows().isEmpty());
+    EXPECT_EQ(open()->TreeNumber, 1);
+}
+
+TEST_F(DirTreePlacementTest, WindowOneAloneKeepsItsPlaceAndOptions)
+{
+    settings.write(QStringLiteral("Pixvoran.ini"),
+                   "[DirWindow]\r\nLeft=2000\r\nTop=50\r\nLink=1\r\nFileVisible=0\r\n");
+    const QByteArray stored = settings.read(QStringLiteral("Pixvoran.ini"));
+    const QString shown = main->folder.CurrentDir;
+
+    TDirForm* first = open();
+    EXPECT_TRUE(first->CheckLink->isChecked());
+    EXPECT_EQ(main->folder.CurrentDir, shown);   // the link acts from the next choice on
+    EXPECT_FALSE(first->FileList1->isVisible());
+    // Width and Height are kept without the frame (as for every window of
+    // the program): the default 259 wide with its frame of 2 ends at the
+    // screen's right edge.
+    EXPECT_EQ(outer(*first).topLeft(), QPoint(1024 - 259 - 2, 50));
+
+    TDirForm* second = open();
+    EXPECT_FALSE(second->CheckLink->isChecked());
+    EXPECT_TRUE(second->FileList1->isVisible());
+    EXPECT_EQ(outer(*second), TDirForm::kDesignOuter);
+    second->CheckLink->setChecked(true);
+    closeAndSettle(second);
+    EXPECT_EQ(settings.read(QStringLiteral("Pixvoran.ini")), stored);   // window 2 wrote nothing
+
+    // The button shows the pane again and widens the window by its width.
+    const int narrow = first->width();
+    first->SpeedButton1Click();
+    EXPECT_TRUE(first->FileList1->isVisible());
+    EXPECT_GT(first->width(), narrow);
+    first->CheckLink->setChecked(false);
+    EXPECT_TRUE(trees().closeNumberOne());
+    const Profile profile(iniPath());
+    EXPECT_EQ(profile.readInt(QStringLiteral("DirWindow"), QStringLiteral("Link"), -1), 0);
+    EXPECT_EQ(profile.readInt(QStringLiteral("DirWindow"), QStringLiteral("FileVisible"), -1), 1);
+    EXPECT_EQ(profile.readInt(QStringLiteral("DirWindow"), QStringLiteral("Height"), -1), 480);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(trees().closeNumberOne());
+}
+
+TEST_F(DirTreeTest, UnlinkedChoicesChangeOnlyTheFilePane)
+{
+    TempFolder other;
+    other.write(QStringLiteral("note.txt"), "x");
+    other.makeFolder(QStringLiteral("sub"));
+    TDirForm* tree = open();
+    const QString shown = main->folder.CurrentDir;
+    ASSERT_TRUE(tree->DirectoryOutline1->chooseFolder(other.path()));
+    EXPECT_EQ(tree->DirectoryOutline1->currentFolder(), noSlash(other.path()));
+    EXPECT_EQ(tree->FileList1->count(), 1);
+    EXPECT_EQ(tree->FileList1->item(0)->text(), QStringLiteral("note.txt"));
+    EXPECT_EQ(main->folder.CurrentDir, shown);
+    // A new window starts on the volume of the folder chosen last.
+    EXPECT_EQ(open()->DirectoryOutline1->root(), volumeRootOf(other.path(), volumeRoots()));
+}
+
+// With the link on, a choice during a build stops it without its message;
+// the folder chosen last is built at the first tick after the build ended.
+TEST_F(DirTreeTest, ALinkedChoiceDuringABuildWaitsForItToStop)
+{
+    TempFolder first;
+    TempFolder second;
+    picture(first, QStringLiteral("a.jpg"));
+    picture(second, QStringLiteral("b.jpg"));
+    picture(second, QStringLiteral("c.jpg"));
+    TDirForm* tree = open();
+    tree->CheckLink->setChecked(true);
+
+    main->build.Busy = true;   // a build is running
+    main->build.BreakRequested = false;
+    tree->DirectoryOutline1->chooseFolder(first.path());
+    tree->DirectoryOutline1->chooseFolder(second.path());
+    EXPECT_TRUE(main->build.BreakRequested);
+    EXPECT_TRUE(main->build.SilentBreak);
+    EXPECT_EQ(main->folder.CurrentDir, second.path());
+    EXPECT_TRUE(main->folder.ThumbDir.isEmpty());
+    EXPECT_TRUE(tree->Timer1->isActive());
+    EXPECT_EQ(tree->Timer1->interval(), 1000);
+    EXPECT_EQ(main->shown.count(), 0);   // nothing built meanwhile
+
+    tree->Timer1Timer();                 // still busy: nothing
+    EXPECT_TRUE(tree->Timer1->isActive());
+    main->build.Busy = false;            // the build has stopped
+    tree->Timer1Timer();
+    EXPECT_FALSE(tree->Timer1->isActive());
+    EXPECT_EQ(shownNames(), QStringList({QStringLiteral("b.jpg"), QStringLiteral("c.jpg")}));
+    EXPECT_FALSE(main->build.SilentBreak);
+    EXPECT_TRUE(dialogs.calls().empty());
+
+    // No build running: the chosen folder is shown at once.
+    tree->DirectoryOutline1->chooseFolder(first.path());
+    EXPECT_EQ(shownNames(), QStringList{QStringLiteral("a.jpg")});
+}
+
+TEST_F(DirTreeTest, DroppedFilesAreCopiedIntoTheChosenFolderButNotOntoTheirOwn)
+{
+    TempFolder target;
+    picture(pictures, QStringLiteral("a.jpg"));
+    TDirForm* tree = open();
+
+    tree->DirectoryOutline1->chooseFolder(pictures.path());
+    tree->DropFile(pictures.file(QStringLiteral("a.jpg")));
+    EXPECT_EQ(QDir(pictures.path()).entryList(QDir::Files), QStringList{QStringLiteral("a.jpg")});
+
+    tree->DirectoryOutline1->chooseFolder(target.path());
+    tree->DropFile(pictures.file(QStringLiteral("a.jpg")));
+    tree->DropFile(pictures.file(QStringLiteral("a.jpg")));
+    const QStringList copied{QStringLiteral("a - コピー.jpg"), QStringLiteral("a.jpg")};
+    EXPECT_EQ(QDir(target.path()).entryList(QDir::Files, QDir::Name), copied);
+    QStringList inPane;
+    for (int i = 0; i < tree->FileList1->count(); ++i)
+        inPane << tree->FileList1->item(i)->text();
+    EXPECT_EQ(inPane, copied);   // the pane read its folder again
+    tree->DropFile(QString());   // a pane without a selected file: nothing
+}
+
+TEST_F(DirTreeTest, DeleteIsLeftToTheMainWindowInItsOwnFolder)
+{
+    TempFolder other;
+    other.write(QStringLiteral("old.txt"), "x");
+    pictures.write(QStringLiteral("shown.txt"), "x");
+    main->folder.CurrentDir = pictures.path();
+    TDirForm* tree = open();
+
+    tree->DirectoryOutline1->chooseFolder(pictures.path());
+    tree->FileList1->setCurrentRow(0);
+    QTest::keyClick(tree->FileList1, Qt::Key_Delete);
+    EXPECT_TRUE(dialogs.calls().empty());
+    EXPECT_TRUE(QFile::exists(pictures.file(QStringLiteral("shown.txt"))));
+
+    tree->DirectoryOutline1->chooseFolder(other.path());
+    tree->FileList1->setCurrentRow(0);
+    dialogs.answer(Dialogs::Answer::Yes);   // the trash question
+    QTest::keyClick(tree->FileList1, Qt::Key_Delete);
+    EXPECT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_FALSE(QFile::exists(other.file(QStringLiteral("old.txt"))));
+    EXPECT_EQ(tree->FileList1->count(), 0);
+}
+
+TEST_F(DirTreeTest, TheMenuItemAndTheStartUpWindow)
+{
+    item("DirTree")->trigger();
+    ASSERT_EQ(trees().windows().size(), 1);
+    EXPECT_TRUE(trees().windows().first()->isVisible());
+}
+
+} // namespace
