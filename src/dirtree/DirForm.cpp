@@ -49,7 +49,11 @@ TDirForm::TDirForm(int number, DirTreeContext& context, QWidget* parent)
     setProperty("helpContext", 110);
     setAttribute(Qt::WA_DeleteOnClose);
     createControls();
-    placeOuter(*this, [](const QMargins&) { return kDesignOuter; });
+    // The design size without the frame, as every window of the program
+    // keeps its size; the frame's corner at the design place.
+    placeOuter(*this, [](const QMargins& frame) {
+        return QRect(kDesignPlace, kDesignSize.grownBy(frame));
+    });
 
     // The volume of the folder chosen last in any tree, at its root.
     const QString start = context_.lastChosenFolder.isEmpty() ? QDir::currentPath() : context_.lastChosenFolder;
@@ -114,7 +118,7 @@ void TDirForm::createControls()
     Splitter1->addWidget(FileList1);
     Splitter1->setStretchFactor(0, 0);
     Splitter1->setStretchFactor(1, 1);
-    Splitter1->setSizes({kPanelWidth, kDesignOuter.width() - kPanelWidth - 3});
+    Splitter1->setSizes({kPanelWidth, kDesignSize.width() - kPanelWidth - 3});
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -139,14 +143,15 @@ void TDirForm::Panel1Resize()
 
 void TDirForm::SpeedButton1Click()
 {
-    const int panel = Panel1->width();
+    // Before the window is first shown nothing is laid out yet.
+    const int panel = isVisible() ? Panel1->width() : kPanelWidth;
     if (!FileList1->isHidden()) {
-        paneWidth_ = FileList1->width() + Splitter1->handleWidth();
+        paneWidth_ = isVisible() ? FileList1->width() + Splitter1->handleWidth() : kDesignSize.width() - kPanelWidth;
         FileList1->hide();
         resize(panel, height());
     } else {
         if (paneWidth_ <= 0)
-            paneWidth_ = kDesignOuter.width() - kPanelWidth;
+            paneWidth_ = kDesignSize.width() - kPanelWidth;
         FileList1->show();
         resize(panel + paneWidth_, height());
         Splitter1->setSizes({panel, paneWidth_ - Splitter1->handleWidth()});
@@ -162,8 +167,7 @@ void TDirForm::FormShow()
     const bool visible = setting::DirWindowFileVisible.read(profile) == 1;
     FileList1->setVisible(!visible);
     SpeedButton1Click();
-    restorePlacement(*this, profile, QString::fromLatin1(setting::kDirWindowSection), kDesignOuter.size(),
-                     screenSize());
+    restorePlacement(*this, profile, QString::fromLatin1(setting::kDirWindowSection), kDesignSize, screenSize());
 }
 
 void TDirForm::FormCloseQuery()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPoint>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -44,7 +46,10 @@ class TDirForm : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kPanelWidth = 154;
-    static constexpr QRect kDesignOuter{0, 132, 259, 480};
+    // Where a tree window opens (its frame's corner) and its size without
+    // the frame.
+    static constexpr QPoint kDesignPlace{0, 132};
+    static constexpr QSize kDesignSize{259, 480};
 
     TDirForm(int number, DirTreeContext& context, QWidget* parent = nullptr);
 

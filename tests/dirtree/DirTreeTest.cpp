@@ -108,7 +108,7 @@ TEST_F(DirTreePlacementTest, WindowOneAloneKeepsItsPlaceAndOptions)
     TDirForm* second = open();
     EXPECT_FALSE(second->CheckLink->isChecked());
     EXPECT_TRUE(second->FileList1->isVisible());
-    EXPECT_EQ(outer(*second), TDirForm::kDesignOuter);
+    EXPECT_EQ(second->geometry(), QRect(QPoint(1, 132 + 20), QSize(259, 480)));   // at the design place
     second->CheckLink->setChecked(true);
     closeAndSettle(second);
     EXPECT_EQ(settings.read(QStringLiteral("Pixvoran.ini")), stored);   // window 2 wrote nothing
