@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "platform/WindowPlacement.h"
 #include "browser/OpenAndCustomizeCommands.h"
+#include "bookmarks/BookmarkCommands.h"
 #include "copy/CopyCommands.h"
 #include "dirtree/DirTreeWindows.h"
 #include "browser/TFileListWin.h"
@@ -43,6 +44,7 @@ TMain::~TMain()
     // The subsystems and the grid refer to the state this window holds:
     // they go before it does.
     delete dirTrees;
+    delete bookmarks;
     delete viewerCommands;
     delete fileCommands;
     delete openAndCustomize;
@@ -147,6 +149,12 @@ void TMain::FormCreate(const StartupEnvironment& startup)
                        QString()},
         this);
     connect(menus.item(QStringLiteral("DirTree")), &QAction::triggered, dirTrees, &DirTreeWindows::DirTreeClick);
+    bookmarks = new BookmarkCommands(BookmarkContext{
+        *this, folder, look, *this, IniFileName, *menus.menu(QStringLiteral("BookMark")),
+        *menus.item(QStringLiteral("EditBookMark")), *menus.item(QStringLiteral("LineBookMark")),
+        [this](const QString& sizeText) { SetImageSize(sizeText, IniFileName); }});
+    connect(menus.item(QStringLiteral("AddBookMark")), &QAction::triggered, bookmarks,
+            &BookmarkCommands::AddBookMarkClick);
 
     ReadIniFile();
     CreateBookMark();
@@ -223,7 +231,7 @@ void TMain::SetImageSize(const QString& sizeText, const QString& iniFile)
 
 void TMain::CreateBookMark()
 {
-    // The bookmark entries of the しおり menu are added here once bookmarks exist.
+    bookmarks->CreateBookMark();
 }
 
 void TMain::openStartupTreeWindow()

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+class BookmarkCommands;
 class CopyCommands;
 class DirTreeWindows;
 class FileCommands;
@@ -89,6 +90,9 @@ public:
 
     // The directory tree windows.
     DirTreeWindows* dirTrees = nullptr;
+
+    // The bookmarks of the しおり menu.
+    BookmarkCommands* bookmarks = nullptr;
 
     // The picture menu's file commands and the shell operations they use.
     FileCommands* fileCommands = nullptr;

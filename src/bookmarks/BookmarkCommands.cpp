@@ -1,0 +1,110 @@
+#include "bookmarks/BookmarkCommands.h"
+
+#include "bookmarks/BookmarkFile.h"
+#include "grid/FolderSource.h"
+#include "grid/PictureWindow.h"
+#include "grid/ThumbnailLook.h"
+#include "platform/Dialogs.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+
+#include <exception>
+
+BookmarkCommands::BookmarkCommands(BookmarkContext context)
+    : QObject(&context.owner), context_(std::move(context))
+{
+}
+
+QString BookmarkCommands::GetBookMarkName() const
+{
+    return QFileInfo(context_.iniFileName).absolutePath() + QStringLiteral("/BookMark.dat");
+}
+
+void BookmarkCommands::showEditItems(bool shown)
+{
+    context_.editItem.setVisible(shown);
+    context_.lineItem.setVisible(shown);
+}
+
+void BookmarkCommands::addItem(const QString& title)
+{
+    auto* item = new QAction(title, &context_.menu);
+    const int k = int(items_.size()) + 1;
+    item->setObjectName(QStringLiteral("BookMark%1").arg(k));
+    connect(item, &QAction::triggered, this, [this, k] { OpenBookMark(k); });
+    context_.menu.addAction(item);
+    items_ << item;
+}
+
+void BookmarkCommands::CreateBookMark()
+{
+    QStringList lines;
+    try {
+        ensureBookmarkFile(GetBookMarkName());
+        lines = readBookmarkLines(GetBookMarkName());
+    } catch (const std::exception& error) {
+        // A file that cannot be read is left as it is; the menu keeps its items.
+        dialogs().errorBox(&context_.owner, error);
+        return;
+    }
+    for (auto item = items_.crbegin(); item != items_.crend(); ++item)
+        delete *item;
+    items_.clear();
+    showEditItems(false);
+    for (const QString& line : lines) {
+        if (line.size() == 1)
+            break;
+        addItem(bookmarkMenuTitle(line));
+    }
+    showEditItems(!items_.isEmpty());
+}
+
+void BookmarkCommands::OpenBookMark(int k)
+{
+    QStringList lines;
+    try {
+        ensureBookmarkFile(GetBookMarkName());
+        lines = readBookmarkLines(GetBookMarkName());
+    } catch (const std::exception& error) {
+        dialogs().errorBox(&context_.owner, error);
+        return;
+    }
+    if (k < 1 || k > lines.size())
+        return;   // the file changed behind the program's back
+    const Bookmark bookmark = parseBookmarkLine(lines[k - 1]);
+    context_.folder.CurrentDir = bookmark.folder;
+    context_.folder.ThumbDir = bookmark.thumbDir;
+    context_.folder.ThumbPrefix = bookmark.prefix;
+    context_.setImageSize(bookmark.size);
+    context_.window.DisplayImage(1);
+}
+
+void BookmarkCommands::AddBookMarkClick()
+{
+    const std::optional<QString> title = dialogs().input(&context_.owner, QStringLiteral("しおり追加"),
+                                                          QStringLiteral("しおりの標題を入力してください。省略不可"), QString());
+    if (!title || title->isEmpty())
+        return;
+    if (title->contains(QLatin1Char('"'))) {
+        // The file's fields are between double quotes: one inside cannot be kept.
+        Dialogs::Message box;
+        box.owner = &context_.owner;
+        box.caption = applicationTitle();
+        box.text = QStringLiteral("標題に \" は使えません。しおりは追加されませんでした。");
+        box.icon = Dialogs::Icon::Warning;
+        dialogs().message(box);
+        return;
+    }
+    if (items_.isEmpty())
+        showEditItems(true);
+    addItem(*title);
+    const Bookmark bookmark{*title, context_.folder.CurrentDir, context_.folder.ThumbDir, context_.folder.ThumbPrefix,
+                            QString::number(context_.look.ImageSize)};
+    try {
+        appendBookmark(GetBookMarkName(), bookmark);
+    } catch (const std::exception& error) {
+        dialogs().errorBox(&context_.owner, error);
+    }
+}

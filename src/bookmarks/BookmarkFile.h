@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// BookMark.dat: one bookmark a line, its five fields each between double
+// quotes with one blank between them, lines ended by CR LF, written in
+// UTF-8 (older files in Shift-JIS are read too).  The list ends at the first
+// empty line, at a line starting with Ctrl+Z, or at the end of the file;
+// nothing after it is ever read.  Bookmark k is line k.
+
+struct Bookmark {
+    QString title;
+    QString folder;      // ends in "/"
+    QString thumbDir;    // prepared thumbnails; empty when none
+    QString prefix;
+    QString size;        // the thumbnail size as stored
+};
+
+// The lines of the list.  An absent file gives none.  Throws
+// std::runtime_error (with a message for the user) when the file exists but
+// cannot be read.
+QStringList readBookmarkLines(const QString& path);
+
+// A line's five fields: five times, everything up to and including the next
+// double quote is dropped and the field runs to the next double quote, which
+// is dropped too.  Fields the line has no quotes for are empty; so are a
+// field whose closing quote is missing and every field after it.
+Bookmark parseBookmarkLine(const QString& line);
+
+// The menu's caption of a line: from its second character up to the next
+// double quote (to the end when there is none).
+QString bookmarkMenuTitle(const QString& line);
+
+// The line of a bookmark.  Its texts must hold no double quote.
+QString formatBookmarkLine(const Bookmark& bookmark);
+
+// Creates an empty file when there is none.  Throws std::runtime_error when
+// it cannot be created.
+void ensureBookmarkFile(const QString& path);
+
+// Writes `lines` as the whole file, through a temporary file renamed into
+// place.  Throws std::runtime_error when it cannot be written (the file is
+// then as it was).
+void writeBookmarkLines(const QString& path, const QStringList& lines);
+
+// Adds a bookmark at the end of the list (before an empty line that ends it,
+// so that it can be reached; what follows is kept), the file being
+// rewritten whole as above.  Throws
+// std::runtime_error when the file cannot be read or written; it is then as
+// it was.
+void appendBookmark(const QString& path, const Bookmark& bookmark);

@@ -1,0 +1,95 @@
+#include "bookmarks/BookmarkFile.h"
+#include "support/TempFolder.h"
+
+#include <QFile>
+#include <QStringEncoder>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+// BookMark.dat: the reading rule, the end of the list, the line written.
+namespace {
+
+TEST(BookmarkLine, FieldsByTheReadingRule)
+{
+    const struct {
+        const char* line;
+        const char* fields[5];
+    } cases[] = {
+        {R"("Trip" "/p/" "/t/" "s_" "120")", {"Trip", "/p/", "/t/", "s_", "120"}},
+        {R"("Trip" "/p/" "" "" "132")", {"Trip", "/p/", "", "", "132"}},
+        {R"("Trip" "/p/")", {"Trip", "/p/", "", "", ""}},              // too few quotes
+        {R"("Trip" "/p/" "/t)", {"Trip", "/p/", "", "", ""}},          // a closing quote missing
+        {R"(x"a"b"c" "d")", {"a", "c", "d", "", ""}},                 // text between fields skipped
+        {"no quotes at all", {"", "", "", "", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const Bookmark b = parseBookmarkLine(QString::fromUtf8(c.line));
+        EXPECT_EQ(b.title.toStdString(), c.fields[0]);
+        EXPECT_EQ(b.folder.toStdString(), c.fields[1]);
+        EXPECT_EQ(b.thumbDir.toStdString(), c.fields[2]);
+        EXPECT_EQ(b.prefix.toStdString(), c.fields[3]);
+        EXPECT_EQ(b.size.toStdString(), c.fields[4]);
+    }
+    EXPECT_EQ(bookmarkMenuTitle(QStringLiteral("\"旅行\" \"/p/\"")), QStringLiteral("旅行"));
+    EXPECT_EQ(bookmarkMenuTitle(QStringLiteral("\"open end")), QStringLiteral("open end"));
+}
+
+TEST(BookmarkLine, WrittenWithEmptyFieldsAsTwoQuotes)
+{
+    EXPECT_EQ(formatBookmarkLine({QStringLiteral("A b"), QStringLiteral("/p/"), QString(), QString(), QStringLiteral("132")}),
+              QStringLiteral("\"A b\" \"/p/\" \"\" \"\" \"132\""));
+}
+
+TEST(BookmarkFile, TheListEndsAtAnEmptyLineOrCtrlZ)
+{
+    TempFolder folder;
+    const struct {
+        QByteArray bytes;
+        int count;
+    } cases[] = {
+        {"\"a\"\r\n\"b\"\r\n\r\n\"c\"\r\n", 2},
+        {"\"a\"\r\n\x1A\"b\"\r\n", 1},
+        {"\"a\"\r\n\"b\"", 2},   // no line end after the last
+        {"", 0},
+    };
+    for (const auto& c : cases) {
+        const QString path = folder.write(QStringLiteral("BookMark.dat"), c.bytes);
+        EXPECT_EQ(readBookmarkLines(path).size(), c.count) << c.bytes.toStdString();
+    }
+    EXPECT_TRUE(readBookmarkLines(folder.file(QStringLiteral("none.dat"))).isEmpty());
+
+    // Shift-JIS from an older version.
+    QStringEncoder toShiftJis("Shift_JIS");
+    folder.write(QStringLiteral("BookMark.dat"), toShiftJis.encode(QStringLiteral("\"写真\" \"/p/\"\r\n")));
+    EXPECT_EQ(readBookmarkLines(folder.file(QStringLiteral("BookMark.dat"))), QStringList{QStringLiteral("\"写真\" \"/p/\"")});
+}
+
+TEST(BookmarkFile, AppendingReachesTheListAndKeepsEverything)
+{
+    TempFolder folder;
+    const QString path = folder.write(QStringLiteral("BookMark.dat"), "\"a\" \"/a/\" \"\" \"\" \"100\"\r\n\r\nold notes\r\n");
+    appendBookmark(path, {QStringLiteral("b"), QStringLiteral("/b/"), QString(), QString(), QStringLiteral("132")});
+    EXPECT_EQ(folder.read(QStringLiteral("BookMark.dat")),
+              QByteArray("\"a\" \"/a/\" \"\" \"\" \"100\"\r\n\"b\" \"/b/\" \"\" \"\" \"132\"\r\n\r\nold notes\r\n"));
+
+    // First start: an empty file.
+    const QString fresh = folder.file(QStringLiteral("new/BookMark.dat"));
+    EXPECT_THROW(ensureBookmarkFile(fresh), std::runtime_error);   // its folder is missing
+    ensureBookmarkFile(folder.file(QStringLiteral("fresh.dat")));
+    EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("fresh.dat"))));
+    EXPECT_TRUE(folder.read(QStringLiteral("fresh.dat")).isEmpty());
+}
+
+TEST(BookmarkFile, AFileThatCannotBeReadIsNeverEmptied)
+{
+    TempFolder folder;
+    // A folder where the file should be: it exists and cannot be read as one.
+    folder.makeFolder(QStringLiteral("BookMark.dat"));
+    EXPECT_THROW(readBookmarkLines(folder.file(QStringLiteral("BookMark.dat"))), std::runtime_error);
+    EXPECT_THROW(appendBookmark(folder.file(QStringLiteral("BookMark.dat")), {}), std::runtime_error);
+}
+
+} // namespace

@@ -1,0 +1,106 @@
+#include "bookmarks/BookmarkCommands.h"
+#include "imaging/JpegEncoder.h"
+#include "platform/Profile.h"
+#include "support/MainWindowTest.h"
+
+#include <QAction>
+#include <QFile>
+#include <QImage>
+#include <QMenu>
+
+// The しおり menu: its items from the file, opening a bookmark, adding one.
+namespace {
+
+class BookmarkMenuTest : public MainWindowTest {
+protected:
+    QString bookmarkFile() const { return settings.file(QStringLiteral("BookMark.dat")); }
+    void restart()
+    {
+        main.reset();
+        MainWindowTest::SetUp();
+    }
+    QStringList itemTitles() const
+    {
+        QStringList titles;
+        for (const QAction* action : main->bookmarks->items())
+            titles << action->text();
+        return titles;
+    }
+};
+
+TEST_F(BookmarkMenuTest, FirstStartCreatesAnEmptyFileAndShowsOnlyAdd)
+{
+    EXPECT_TRUE(QFile::exists(bookmarkFile()));
+    EXPECT_TRUE(settings.read(QStringLiteral("BookMark.dat")).isEmpty());
+    EXPECT_TRUE(main->bookmarks->items().isEmpty());
+    EXPECT_FALSE(item("EditBookMark")->isVisible());
+    EXPECT_FALSE(item("LineBookMark")->isVisible());
+}
+
+TEST_F(BookmarkMenuTest, ItemsUpToTheListsEnd)
+{
+    settings.write(QStringLiteral("BookMark.dat"),
+                   "\"一\" \"/a/\" \"\" \"\" \"100\"\r\n\"二\" \"/b/\"\r\n\r\n\"三\" \"/c/\"\r\n");
+    restart();
+    EXPECT_EQ(itemTitles(), QStringList({QStringLiteral("一"), QStringLiteral("二")}));
+    EXPECT_TRUE(item("EditBookMark")->isVisible());
+    // A line of one character ends the menu there.
+    settings.write(QStringLiteral("BookMark.dat"), "\"一\"\r\nx\r\n\"二\"\r\n");
+    main->bookmarks->CreateBookMark();
+    EXPECT_EQ(itemTitles(), QStringList{QStringLiteral("一")});
+}
+
+TEST_F(BookmarkMenuTest, OpeningShowsTheFolderWithTheSizeBroughtIntoRange)
+{
+    QImage image(40, 30, QImage::Format_RGB888);
+    image.fill(Qt::darkYellow);
+    writeJpeg(pictures.file(QStringLiteral("a.jpg")), image, 80, false);
+    settings.write(QStringLiteral("BookMark.dat"),
+                   ("\"small\" \"" + pictures.path() + "\" \"\" \"pre\" \"20\"\r\n").toUtf8());
+    restart();
+    ASSERT_EQ(main->bookmarks->items().size(), 1);
+    main->bookmarks->items().first()->trigger();
+    EXPECT_EQ(main->folder.CurrentDir, pictures.path());
+    EXPECT_EQ(main->folder.ThumbPrefix, QStringLiteral("pre"));
+    EXPECT_EQ(main->look.ImageSize, 32);
+    EXPECT_EQ(Profile(iniPath()).readInt(QStringLiteral("Thumbnail"), QStringLiteral("ImageSize"), 0), 32);
+    EXPECT_EQ(shownNames(), QStringList{QStringLiteral("a.jpg")});
+
+    // A bookmark whose line went away behind the program's back: nothing.
+    settings.write(QStringLiteral("BookMark.dat"), "");
+    main->folder.CurrentDir = QStringLiteral("/elsewhere/");
+    main->bookmarks->OpenBookMark(1);
+    EXPECT_EQ(main->folder.CurrentDir, QStringLiteral("/elsewhere/"));
+}
+
+TEST_F(BookmarkMenuTest, AddingAppendsTheShownFolderAndSurvivesARestart)
+{
+    main->folder.CurrentDir = pictures.path();
+    main->folder.ThumbDir.clear();
+    main->folder.ThumbPrefix.clear();
+    dialogs.enterText(QStringLiteral(" 夏 の 旅 "));
+    main->bookmarks->AddBookMarkClick();
+    EXPECT_EQ(dialogs.calls()[0].caption, QStringLiteral("しおり追加"));
+    EXPECT_EQ(dialogs.calls()[0].text, QStringLiteral("しおりの標題を入力してください。省略不可"));
+    EXPECT_EQ(itemTitles(), QStringList{QStringLiteral(" 夏 の 旅 ")});
+    EXPECT_TRUE(item("EditBookMark")->isVisible());
+    EXPECT_EQ(settings.read(QStringLiteral("BookMark.dat")),
+              ("\" 夏 の 旅 \" \"" + pictures.path() + "\" \"\" \"\" \"" + QString::number(main->look.ImageSize)
+               + "\"\r\n").toUtf8());
+
+    // Cancel, an empty title and a title with a double quote add nothing.
+    dialogs.clear();
+    dialogs.enterText(std::nullopt);
+    dialogs.enterText(QString());
+    dialogs.enterText(QStringLiteral("say \"hi\""));
+    dialogs.answer(Dialogs::Answer::Ok);
+    for (int i = 0; i < 3; ++i)
+        main->bookmarks->AddBookMarkClick();
+    EXPECT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(itemTitles().size(), 1);
+
+    restart();
+    EXPECT_EQ(itemTitles(), QStringList{QStringLiteral(" 夏 の 旅 ")});
+}
+
+} // namespace
