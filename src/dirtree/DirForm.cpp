@@ -152,6 +152,7 @@ void TDirForm::SpeedButton1Click()
     } else {
         if (paneWidth_ <= 0)
             paneWidth_ = kDesignSize.width() - kPanelWidth;
+        // The pane comes beside the panel as wide as the panel is now.
         FileList1->show();
         resize(panel + paneWidth_, height());
         Splitter1->setSizes({panel, paneWidth_ - Splitter1->handleWidth()});
@@ -182,6 +183,15 @@ void TDirForm::FormCloseQuery()
 
 void TDirForm::closeEvent(QCloseEvent* event)
 {
+    if (context_.build.Busy || Timer1->isActive()) {
+        // A build runs, perhaps one this window started, or a folder chosen
+        // here waits for one to end: the window must outlive both.  It is
+        // hidden now and closes once they are done.
+        event->ignore();
+        hide();
+        QTimer::singleShot(200, this, [this] { close(); });
+        return;
+    }
     FormCloseQuery();
     Timer1->stop();
     event->accept();

@@ -85,5 +85,5 @@ private:
     void showLinkedFolder();
 
     DirTreeContext& context_;
-    int paneWidth_ = 0;
+    int paneWidth_ = 0;    // the file pane's width with the splitter, when hidden
 };

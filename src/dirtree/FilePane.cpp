@@ -94,3 +94,9 @@ void FilePane::keyPressEvent(QKeyEvent* event)
     }
     QListWidget::keyPressEvent(event);
 }
+
+void FilePane::startDrag(Qt::DropActions /*supportedActions*/)
+{
+    // A file dragged out is copied, never moved, wherever it goes.
+    QListWidget::startDrag(Qt::CopyAction);
+}

@@ -49,13 +49,17 @@ QString FolderOutline::pathOf(const QTreeWidgetItem* item)
 void FolderOutline::setRoot(const QString& root)
 {
     root_ = QDir::cleanPath(root);
-    const QSignalBlocker quiet(this);
-    clear();
     QTreeWidgetItem* top = folderItem(root_, root_);
-    addTopLevelItem(top);
-    fillChildren(top);
+    {
+        // The root becomes the chosen folder without a change to announce:
+        // the window follows it itself.
+        const QSignalBlocker quiet(this);
+        clear();
+        addTopLevelItem(top);
+        setCurrentItem(top);
+    }
+    fillChildren(top);   // an unreadable root is reported
     top->setExpanded(true);
-    setCurrentItem(top);
 }
 
 QString FolderOutline::currentFolder() const

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QImage>
 #include <QListWidget>
+#include <QPointer>
 #include <QSplitter>
 #include <QTest>
 #include <QTimer>
@@ -113,11 +114,13 @@ TEST_F(DirTreePlacementTest, WindowOneAloneKeepsItsPlaceAndOptions)
     closeAndSettle(second);
     EXPECT_EQ(settings.read(QStringLiteral("Pixvoran.ini")), stored);   // window 2 wrote nothing
 
-    // The button shows the pane again and widens the window by its width.
-    const int narrow = first->width();
+    // Shown with the stored (default) width, the panel fills the window; the
+    // button puts the pane beside it, widening the window by the pane's
+    // design width (259 - 154).
+    const int panel = first->width();
     first->SpeedButton1Click();
     EXPECT_TRUE(first->FileList1->isVisible());
-    EXPECT_GT(first->width(), narrow);
+    EXPECT_EQ(first->width(), panel + 105);
     first->CheckLink->setChecked(false);
     EXPECT_TRUE(trees().closeNumberOne());
     const Profile profile(iniPath());
@@ -225,6 +228,30 @@ TEST_F(DirTreeTest, DeleteIsLeftToTheMainWindowInItsOwnFolder)
     EXPECT_EQ(dialogs.messages().size(), 1u);
     EXPECT_FALSE(QFile::exists(other.file(QStringLiteral("old.txt"))));
     EXPECT_EQ(tree->FileList1->count(), 0);
+}
+
+// A window closed while a build runs (one it may have started) is hidden at
+// once and goes only after the build; a folder it waited to show is shown.
+TEST_F(DirTreeTest, AWindowClosedDuringABuildGoesAfterIt)
+{
+    TempFolder chosen;
+    picture(chosen, QStringLiteral("z.jpg"));
+    QPointer<TDirForm> tree = open();
+    tree->CheckLink->setChecked(true);
+    main->build.Busy = true;
+    tree->DirectoryOutline1->chooseFolder(chosen.path());
+    tree->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(tree);
+    EXPECT_FALSE(tree->isVisible());
+    EXPECT_TRUE(tree->Timer1->isActive());
+
+    main->build.Busy = false;
+    ASSERT_TRUE(QTest::qWaitFor([&tree] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return tree.isNull();
+    }, 5000));
+    EXPECT_EQ(shownNames(), QStringList{QStringLiteral("z.jpg")});
 }
 
 TEST_F(DirTreeTest, TheMenuItemAndTheStartUpWindow)

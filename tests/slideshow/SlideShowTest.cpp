@@ -64,7 +64,7 @@ TEST_F(SlideShowTest, TheDialogStartsFromItsSettingsAndCancelKeepsNothing)
     EXPECT_EQ(fresh->stepInterval(), 3001);
     fresh->CancelBtn->click();
     EXPECT_EQ(fresh->result(), QDialog::Rejected);
-    EXPECT_FALSE(QFile(iniPath()).readAll().contains("SlideShow"));
+    EXPECT_FALSE(settings.read(QStringLiteral("Pixvoran.ini")).contains("SlideShow"));
 
     settings.write(QStringLiteral("Pixvoran.ini"), "[SlideShow]\r\nStartImage=7\r\nInterval=5000\r\n");
     const auto stored = dialog();
