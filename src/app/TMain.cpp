@@ -155,6 +155,8 @@ void TMain::FormCreate(const StartupEnvironment& startup)
         [this](const QString& sizeText) { SetImageSize(sizeText, IniFileName); }});
     connect(menus.item(QStringLiteral("AddBookMark")), &QAction::triggered, bookmarks,
             &BookmarkCommands::AddBookMarkClick);
+    connect(menus.item(QStringLiteral("EditBookMark")), &QAction::triggered, bookmarks,
+            &BookmarkCommands::EditBookMarkClick);
 
     ReadIniFile();
     CreateBookMark();

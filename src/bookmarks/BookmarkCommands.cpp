@@ -1,5 +1,6 @@
 #include "bookmarks/BookmarkCommands.h"
 
+#include "bookmarks/BookMarkDlg.h"
 #include "bookmarks/BookmarkFile.h"
 #include "grid/FolderSource.h"
 #include "grid/PictureWindow.h"
@@ -107,4 +108,11 @@ void BookmarkCommands::AddBookMarkClick()
     } catch (const std::exception& error) {
         dialogs().errorBox(&context_.owner, error);
     }
+}
+
+void BookmarkCommands::EditBookMarkClick()
+{
+    TBookMarkDlg editor(GetBookMarkName(), &context_.owner);
+    if (dialogs().exec(editor) == QDialog::Accepted)
+        CreateBookMark();
 }

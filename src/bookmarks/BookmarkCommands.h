@@ -47,6 +47,8 @@ public:
     void OpenBookMark(int k);
     // Asks for a title and adds the folder shown now.
     void AddBookMarkClick();
+    // The bookmark editor; the menu is rebuilt after OK.
+    void EditBookMarkClick();
 
     // The bookmark items, in menu order.
     QList<QAction*> items() const { return items_; }

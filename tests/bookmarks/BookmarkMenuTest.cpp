@@ -1,3 +1,4 @@
+#include "bookmarks/BookMarkDlg.h"
 #include "bookmarks/BookmarkCommands.h"
 #include "imaging/JpegEncoder.h"
 #include "platform/Profile.h"
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMenu>
+#include <QPushButton>
 
 // The しおり menu: its items from the file, opening a bookmark, adding one.
 namespace {
@@ -101,6 +103,29 @@ TEST_F(BookmarkMenuTest, AddingAppendsTheShownFolderAndSurvivesARestart)
 
     restart();
     EXPECT_EQ(itemTitles(), QStringList{QStringLiteral(" 夏 の 旅 ")});
+}
+
+TEST_F(BookmarkMenuTest, TheEditorsChangesShowInTheMenu)
+{
+    settings.write(QStringLiteral("BookMark.dat"), "\"一\" \"/a/\" \"\" \"\" \"100\"\r\n\"二\" \"/b/\" \"\" \"\" \"100\"\r\n");
+    restart();
+    ASSERT_TRUE(item("EditBookMark")->isVisible());
+    dialogs.runDialog([](QDialog& dialog) {
+        auto& editor = static_cast<TBookMarkDlg&>(dialog);
+        editor.BtnDown->click();
+        editor.OKBtn->click();
+        return editor.result();
+    });
+    item("EditBookMark")->trigger();
+    EXPECT_EQ(itemTitles(), QStringList({QStringLiteral("二"), QStringLiteral("一")}));
+
+    // Cancel: the menu as it was.
+    dialogs.runDialog([](QDialog& dialog) {
+        static_cast<TBookMarkDlg&>(dialog).CancelBtn->click();
+        return dialog.result();
+    });
+    item("EditBookMark")->trigger();
+    EXPECT_EQ(itemTitles(), QStringList({QStringLiteral("二"), QStringLiteral("一")}));
 }
 
 } // namespace
