@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "platform/WindowPlacement.h"
 #include "browser/OpenAndCustomizeCommands.h"
+#include "about/AboutBox.h"
 #include "bookmarks/BookmarkCommands.h"
 #include "copy/CopyCommands.h"
 #include "dirtree/DirTreeWindows.h"
@@ -157,6 +158,10 @@ void TMain::FormCreate(const StartupEnvironment& startup)
             &BookmarkCommands::AddBookMarkClick);
     connect(menus.item(QStringLiteral("EditBookMark")), &QAction::triggered, bookmarks,
             &BookmarkCommands::EditBookMarkClick);
+    connect(menus.item(QStringLiteral("About1")), &QAction::triggered, this, [this] {
+        TAboutBox about(this);
+        dialogs().exec(about);
+    });
 
     ReadIniFile();
     CreateBookMark();

@@ -11,8 +11,8 @@ DialogBevel::DialogBevel(Shape shape, bool raised, QWidget* parent)
 }
 
 // A raised groove is light first and dark second, a lowered one the other
-// way round.  A frame is two rectangles one pixel apart; a top line is two
-// lines along the top edge.
+// way round.  A frame is two rectangles one pixel apart; a top or bottom
+// line is two lines along that edge.
 void DialogBevel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -28,6 +28,13 @@ void DialogBevel::paintEvent(QPaintEvent*)
         painter.drawLine(0, 0, w - 1, 0);
         painter.setPen(second);
         painter.drawLine(0, 1, w - 1, 1);
+        return;
+    }
+    if (shape_ == Shape::BottomLine) {
+        painter.setPen(first);
+        painter.drawLine(0, h - 2, w - 1, h - 2);
+        painter.setPen(second);
+        painter.drawLine(0, h - 1, w - 1, h - 1);
         return;
     }
 

@@ -11,7 +11,7 @@
 class DialogBevel : public QWidget {
     Q_OBJECT
 public:
-    enum class Shape { Frame, TopLine };
+    enum class Shape { Frame, TopLine, BottomLine };
 
     DialogBevel(Shape shape, bool raised, QWidget* parent = nullptr);
 
