@@ -102,3 +102,48 @@ QPixmap facePicture(QSize size)
     painter.drawArc(QRectF(14, 28, 15, 10), 200 * 16, 140 * 16);
     return pixmap;
 }
+
+QPixmap iconPicture(int side)
+{
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(side / 64.0, side / 64.0);
+
+    // Legs and head.
+    painter.setPen(QPen(kShellDark, 1.5));
+    painter.setBrush(kSkin);
+    for (const double x : {14.0, 26.0, 38.0, 50.0})
+        painter.drawRoundedRect(QRectF(x - 4, 50, 8, 10), 3, 3);
+    painter.drawEllipse(QRectF(50, 36, 13, 12));
+    painter.setBrush(Qt::black);
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QRectF(57, 39, 2.5, 2.5));
+
+    // The shell.
+    QPainterPath shell;
+    shell.moveTo(4, 54);
+    shell.cubicTo(6, 24, 56, 24, 58, 54);
+    shell.closeSubpath();
+    painter.setBrush(kShell);
+    painter.setPen(QPen(kShellDark, 2));
+    painter.drawPath(shell);
+    painter.setBrush(QColor(95, 165, 90));
+    painter.setPen(QPen(kShellDark, 1));
+    for (const QPointF centre : {QPointF(20, 46), QPointF(31, 39), QPointF(42, 46)})
+        painter.drawPolygon(hexagon(centre, 6));
+
+    // The framed picture it carries.
+    painter.setPen(QPen(QColor(80, 80, 80), 1.2));
+    painter.setBrush(QColor(240, 240, 240));
+    painter.drawRect(QRectF(14, 4, 34, 24));
+    painter.setBrush(QColor(110, 160, 220));
+    painter.drawRect(QRectF(17, 7, 28, 18));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(120, 180, 90));
+    painter.drawRect(QRectF(17, 19, 28, 6));
+    painter.setBrush(QColor(255, 225, 110));
+    painter.drawEllipse(QPointF(39, 12), 3, 3);
+    return pixmap;
+}

@@ -8,3 +8,8 @@
 // the turtle's head peeking out, shown over it now and then.
 QPixmap programPicture(QSize size);
 QPixmap facePicture(QSize size);
+
+// The program's icon at `side` x `side` pixels: the turtle with one framed
+// picture on its shell, on a transparent ground (dist/zelvora.svg draws the
+// same).
+QPixmap iconPicture(int side);

@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "about/AboutPictures.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>
@@ -77,5 +78,10 @@ void setUpApplication(QApplication& app)
     app.setOrganizationName(QStringLiteral("Zelvora"));
     substituteJapaneseFonts();
     setUpIconTheme();
+    // The program's own icon on every window.
+    QIcon icon;
+    for (const int side : {16, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(iconPicture(side));
+    app.setWindowIcon(icon);
     installQtTranslation(app);
 }
