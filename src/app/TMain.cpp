@@ -4,6 +4,7 @@
 #include "platform/WindowPlacement.h"
 #include "browser/OpenAndCustomizeCommands.h"
 #include "about/AboutBox.h"
+#include "help/HelpWindow.h"
 #include "bookmarks/BookmarkCommands.h"
 #include "copy/CopyCommands.h"
 #include "dirtree/DirTreeWindows.h"
@@ -46,6 +47,7 @@ TMain::~TMain()
     // they go before it does.
     delete dirTrees;
     delete bookmarks;
+    delete help;
     delete viewerCommands;
     delete fileCommands;
     delete openAndCustomize;
@@ -158,6 +160,10 @@ void TMain::FormCreate(const StartupEnvironment& startup)
             &BookmarkCommands::AddBookMarkClick);
     connect(menus.item(QStringLiteral("EditBookMark")), &QAction::triggered, bookmarks,
             &BookmarkCommands::EditBookMarkClick);
+    help = new HelpWindow;
+    new ContextHelp(*help, help);
+    connect(menus.item(QStringLiteral("Contents1")), &QAction::triggered, help, &HelpWindow::showContents);
+    connect(menus.item(QStringLiteral("SearchforHelpOn1")), &QAction::triggered, help, &HelpWindow::showSearch);
     connect(menus.item(QStringLiteral("About1")), &QAction::triggered, this, [this] {
         TAboutBox about(this);
         dialogs().exec(about);

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 class BookmarkCommands;
+class HelpWindow;
 class CopyCommands;
 class DirTreeWindows;
 class FileCommands;
@@ -93,6 +94,9 @@ public:
 
     // The bookmarks of the しおり menu.
     BookmarkCommands* bookmarks = nullptr;
+
+    // The help window (目次, ﾄﾋﾟｯｸの検索, F1).
+    HelpWindow* help = nullptr;
 
     // The picture menu's file commands and the shell operations they use.
     FileCommands* fileCommands = nullptr;

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QWidget>
+
+class QLineEdit;
+class QTextBrowser;
+class QTreeWidget;
+
+// The program's help window: the contents by topic on the left, with a
+// search field above them, and the chosen page on the right.
+class HelpWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit HelpWindow(QWidget* parent = nullptr);
+
+    QLineEdit* Search = nullptr;
+    QTreeWidget* Contents = nullptr;
+    QTextBrowser* Page = nullptr;
+
+    // The contents, at their own page.
+    void showContents();
+    // The contents with the search field ready for typing.
+    void showSearch();
+    // The page of `context` (the contents' page when there is none).
+    void showContext(int context);
+    int shownContext() const { return shown_; }
+
+private:
+    void fillContents(const QString& words);
+    void bringUp();
+
+    int shown_ = 0;
+};
+
+// F1 anywhere in the program opens the help window at the page of the help
+// context of what F1 was pressed on: the item of an open menu, else the
+// focused control or the nearest of its parents that has one.
+class ContextHelp : public QObject {
+    Q_OBJECT
+public:
+    explicit ContextHelp(HelpWindow& window, QObject* parent = nullptr);
+
+    // The help context F1 would open now; 0 when nothing carries one.
+    static int currentContext();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    HelpWindow& window_;
+};
