@@ -160,10 +160,10 @@ void TMain::FormCreate(const StartupEnvironment& startup)
             &BookmarkCommands::AddBookMarkClick);
     connect(menus.item(QStringLiteral("EditBookMark")), &QAction::triggered, bookmarks,
             &BookmarkCommands::EditBookMarkClick);
-    help = new HelpWindow;
-    new ContextHelp(*help, help);
-    connect(menus.item(QStringLiteral("Contents1")), &QAction::triggered, help, &HelpWindow::showContents);
-    connect(menus.item(QStringLiteral("SearchforHelpOn1")), &QAction::triggered, help, &HelpWindow::showSearch);
+    new ContextHelp([this]() -> HelpWindow& { return helpWindow(); }, this);
+    connect(menus.item(QStringLiteral("Contents1")), &QAction::triggered, this, [this] { helpWindow().showContents(); });
+    connect(menus.item(QStringLiteral("SearchforHelpOn1")), &QAction::triggered, this,
+            [this] { helpWindow().showSearch(); });
     connect(menus.item(QStringLiteral("About1")), &QAction::triggered, this, [this] {
         TAboutBox about(this);
         dialogs().exec(about);
@@ -375,4 +375,11 @@ void TMain::SlideClick()
         return;
     TSlideDlg dialog(*viewerCommands, settings(), this);
     dialogs().exec(dialog);
+}
+
+HelpWindow& TMain::helpWindow()
+{
+    if (!help)
+        help = new HelpWindow;
+    return *help;
 }

@@ -95,7 +95,8 @@ public:
     // The bookmarks of the しおり menu.
     BookmarkCommands* bookmarks = nullptr;
 
-    // The help window (目次, ﾄﾋﾟｯｸの検索, F1).
+    // The help window (目次, ﾄﾋﾟｯｸの検索, F1), made when first asked for.
+    HelpWindow& helpWindow();
     HelpWindow* help = nullptr;
 
     // The picture menu's file commands and the shell operations they use.

@@ -122,7 +122,8 @@ void HelpWindow::bringUp()
     activateWindow();
 }
 
-ContextHelp::ContextHelp(HelpWindow& window, QObject* parent) : QObject(parent), window_(window)
+ContextHelp::ContextHelp(std::function<HelpWindow&()> window, QObject* parent)
+    : QObject(parent), window_(std::move(window))
 {
     qApp->installEventFilter(this);
 }
@@ -144,7 +145,8 @@ bool ContextHelp::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1
         && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
-        window_.showContext(currentContext());
+        const int context = currentContext();
+        window_().showContext(context);
         return true;
     }
     return QObject::eventFilter(watched, event);

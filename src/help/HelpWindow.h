@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QLineEdit;
 class QTextBrowser;
 class QTreeWidget;
@@ -38,7 +40,8 @@ private:
 class ContextHelp : public QObject {
     Q_OBJECT
 public:
-    explicit ContextHelp(HelpWindow& window, QObject* parent = nullptr);
+    // `window` gives the help window, made when it is first needed.
+    explicit ContextHelp(std::function<HelpWindow&()> window, QObject* parent = nullptr);
 
     // The help context F1 would open now; 0 when nothing carries one.
     static int currentContext();
@@ -47,5 +50,5 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    HelpWindow& window_;
+    std::function<HelpWindow&()> window_;
 };

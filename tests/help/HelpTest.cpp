@@ -91,7 +91,7 @@ TEST_F(HelpTest, F1OpensThePageOfTheFocusedControl)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&batch));
     batch.DirTo->setFocus();
     QTest::keyClick(batch.DirTo, Qt::Key_F1);
-    ASSERT_TRUE(main->help->isVisible());
+    ASSERT_TRUE(main->help && main->help->isVisible());
     EXPECT_EQ(main->help->shownContext(), 601);
     EXPECT_TRUE(main->help->Page->toPlainText().contains(QStringLiteral("ｺﾋﾟｰ先ﾌｫﾙﾀﾞ")));
     main->help->close();
