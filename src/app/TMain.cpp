@@ -5,6 +5,7 @@
 #include "browser/OpenAndCustomizeCommands.h"
 #include "about/AboutBox.h"
 #include "help/HelpWindow.h"
+#include "wallpaper/SetWallPaperDlg.h"
 #include "bookmarks/BookmarkCommands.h"
 #include "copy/CopyCommands.h"
 #include "dirtree/DirTreeWindows.h"
@@ -21,9 +22,11 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QToolTip>
 
@@ -161,6 +164,7 @@ void TMain::FormCreate(const StartupEnvironment& startup)
     connect(menus.item(QStringLiteral("EditBookMark")), &QAction::triggered, bookmarks,
             &BookmarkCommands::EditBookMarkClick);
     new ContextHelp([this]() -> HelpWindow& { return helpWindow(); }, this);
+    connect(menus.item(QStringLiteral("BackGround1")), &QAction::triggered, this, &TMain::BackGround1Click);
     connect(menus.item(QStringLiteral("Contents1")), &QAction::triggered, this, [this] { helpWindow().showContents(); });
     connect(menus.item(QStringLiteral("SearchforHelpOn1")), &QAction::triggered, this,
             [this] { helpWindow().showSearch(); });
@@ -382,4 +386,21 @@ HelpWindow& TMain::helpWindow()
     if (!help)
         help = new HelpWindow;
     return *help;
+}
+
+void TMain::BackGround1Click()
+{
+    const QString name = shown.selectedName();
+    if (name.isEmpty())
+        return;
+    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/');
+    const QString tempFolder = QDir::tempPath() + QLatin1Char('/');
+    TSetWallPaperDlg dialog(folder.CurrentDir, name, settings(), dataFolder, tempFolder);
+    // The desktop in view: the program's windows step aside while it runs.
+    hide();
+    FileListWin.hide();
+    viewerCommands->ViewClose();
+    dirTrees->DirMinimize();
+    dialogs().exec(dialog);
+    show();
 }

@@ -129,6 +129,8 @@ private:
     void scrollPage(Qt::Orientation orientation, bool forward);
     // The slide show's dialog, while pictures are shown.
     void SlideClick();
+    // The wallpaper dialog for the selected picture.
+    void BackGround1Click();
     void connectSortCommands();
     void connectFileCommands();
     // BrowserWindow

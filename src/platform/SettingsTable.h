@@ -77,6 +77,11 @@ inline constexpr IntSetting IndexViewHtml{"IndexHTML", "ViewHTML", 1, 0, 1};
 inline constexpr IntSetting SlideStartImage{"SlideShow", "StartImage", 0, 0, 1};
 inline constexpr IntSetting SlideInterval{"SlideShow", "Interval", 3, 0, 999};
 
+// [Wallpaper]: the wallpaper dialog's size (0 own size, 1 fitted to the
+// screen, 2 scaled to Size).
+inline constexpr IntSetting WallpaperSize{"Wallpaper", "Size", 150, 4, 1024};
+inline constexpr IntSetting WallpaperSizeMode{"Wallpaper", "SizeMode", 0, 0, 2};
+
 // Windows opened at start.
 inline constexpr IntSetting ListWindowOpen{"ListWindow", "Open", 0, 0, 1};
 inline constexpr IntSetting DirWindowOpen{"DirWindow", "Open", 0, 0, 1};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// The desktop's wallpaper: a picture file and whether it is tiled (else
+// centred).
+struct DesktopWallpaper {
+    QString picture;
+    bool tiled = false;
+};
+
+// The desktop the program sets the wallpaper of.  Reading gives the current
+// wallpaper (nullopt when the desktop cannot be asked); applying reports
+// honestly whether the desktop took the new one.
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+    virtual std::optional<DesktopWallpaper> read() = 0;
+    virtual bool apply(const DesktopWallpaper& wallpaper) = 0;
+};
+
+// GNOME-family desktops, through the gsettings tool: the keys picture-uri
+// and picture-uri-dark (file URIs) and picture-options ("wallpaper" tiled,
+// "centered") of org.gnome.desktop.background.
+class GnomeDesktop final : public Desktop {
+public:
+    std::optional<DesktopWallpaper> read() override;
+    bool apply(const DesktopWallpaper& wallpaper) override;
+};
+
+// A settings file with the keys Wallpaper and TileWallpaper ("1" tiled):
+// for tests, and for desktops the program cannot drive ($ZELVORA_DESKTOP_FILE).
+class FileDesktop final : public Desktop {
+public:
+    explicit FileDesktop(QString path) : path_(std::move(path)) {}
+    std::optional<DesktopWallpaper> read() override;
+    bool apply(const DesktopWallpaper& wallpaper) override;
+
+private:
+    QString path_;
+};
+
+// A desktop that cannot be driven: nothing to read, every change fails.
+class NoDesktop final : public Desktop {
+public:
+    std::optional<DesktopWallpaper> read() override { return std::nullopt; }
+    bool apply(const DesktopWallpaper&) override { return false; }
+};
+
+// The desktop in force: the one a test installed, else the file of
+// $ZELVORA_DESKTOP_FILE, else GNOME when $XDG_CURRENT_DESKTOP names a
+// GNOME-family desktop, else none.
+Desktop& desktop();
+void setDesktop(Desktop* replacement);   // null restores the chosen one
