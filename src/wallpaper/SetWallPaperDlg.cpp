@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -169,4 +170,13 @@ void TSetWallPaperDlg::Button1Click()
 {
     QFile::remove(backupFile());
     accept();
+}
+
+void TSetWallPaperDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        Button1Click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

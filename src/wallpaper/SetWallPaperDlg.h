@@ -49,6 +49,10 @@ public:
     QString wallpaperFile() const { return dataFolder_ + QStringLiteral("Pixvoran.bmp"); }
     QString backupFile() const { return tempFolder_ + QStringLiteral("Pixvoran.bmp"); }
 
+protected:
+    // Esc presses 終了(&X); the close button closes without it.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void createControls();
     void tell(const QString& text);

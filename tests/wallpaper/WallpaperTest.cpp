@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -132,7 +133,7 @@ TEST_F(WallpaperDlgTest, OurOwnBitmapIsBackedUpOnceAndTheBackupGoesWithTheDialog
     EXPECT_EQ(temp.read(QStringLiteral("Pixvoran.bmp")), before);   // the backup of the earlier one
     dlg->CancelBtn->click();
     EXPECT_EQ(data.read(QStringLiteral("Pixvoran.bmp")), before);   // restored
-    dlg->Button1->click();
+    QTest::keyClick(dlg.get(), Qt::Key_Escape);   // Esc is 終了(&X)
     EXPECT_FALSE(QFile::exists(temp.file(QStringLiteral("Pixvoran.bmp"))));
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
 }
