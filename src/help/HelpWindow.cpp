@@ -96,8 +96,8 @@ void HelpWindow::showContext(int context)
         page = helpPage(0);
     shown_ = page->context;
     Page->setHtml(QStringLiteral("<h3>%1</h3><p>%2</p><p style=\"color:gray\">(%3: %4)</p>")
-                      .arg(page->title.toHtmlEscaped(), page->text.toHtmlEscaped(), page->topic.toHtmlEscaped())
-                      .arg(page->context));
+                      .arg(page->title.toHtmlEscaped(), page->text.toHtmlEscaped(), page->topic.toHtmlEscaped(),
+                           QString::number(page->context)));
     bringUp();
 }
 

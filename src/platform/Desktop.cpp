@@ -12,14 +12,59 @@ namespace {
 
 const QString kSchema = QStringLiteral("org.gnome.desktop.background");
 
-// Runs gsettings with `arguments`; its output, or nullopt when it failed.
-std::optional<QString> gsettings(const QStringList& arguments)
+// Runs `program` with `arguments` (no shell between); its output, or
+// nullopt when it could not run or failed.
+std::optional<QString> run(const QString& program, const QStringList& arguments)
 {
     QProcess process;
-    process.start(QStringLiteral("gsettings"), arguments);
+    process.start(program, arguments);
     if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return std::nullopt;
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+std::optional<QString> gsettings(const QStringList& arguments)
+{
+    return run(QStringLiteral("gsettings"), arguments);
+}
+
+const QString kXfceChannel = QStringLiteral("xfce4-desktop");
+
+// The xfce4-desktop properties ending in `suffix`.
+QStringList xfceProperties(const QString& suffix)
+{
+    const std::optional<QString> listed = run(QStringLiteral("xfconf-query"), {QStringLiteral("-c"), kXfceChannel, QStringLiteral("-l")});
+    QStringList found;
+    if (listed)
+        for (const QString& property : listed->split(QLatin1Char('\n')))
+            if (property.trimmed().endsWith(suffix))
+                found << property.trimmed();
+    return found;
+}
+
+// `text` as a JavaScript string literal.
+QString scriptString(const QString& text)
+{
+    QString literal = QStringLiteral("\"");
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('"'))
+            literal += QLatin1Char('\\') + c;
+        else if (c.unicode() < 0x20 || c == QChar(0x2028) || c == QChar(0x2029))
+            literal += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            literal += c;
+    }
+    return literal + QLatin1Char('"');
+}
+
+std::optional<QString> plasmaScript(const QString& script)
+{
+    for (const char* qdbus : {"qdbus6", "qdbus", "qdbus-qt5"}) {
+        if (auto output = run(QString::fromLatin1(qdbus), {QStringLiteral("org.kde.plasmashell"), QStringLiteral("/PlasmaShell"),
+                                                           QStringLiteral("org.kde.PlasmaShell.evaluateScript"), script}))
+            return output;
+    }
+    return std::nullopt;
 }
 
 // gsettings prints strings in single quotes.
@@ -43,6 +88,10 @@ Desktop& chosen()
         for (const char* name : {"GNOME", "UNITY", "BUDGIE", "PANTHEON", "POP"})
             if (current.contains(QLatin1String(name)))
                 return std::make_unique<GnomeDesktop>();
+        if (current.contains(QLatin1String("XFCE")))
+            return std::make_unique<XfceDesktop>();
+        if (current.contains(QLatin1String("KDE")))
+            return std::make_unique<KdeDesktop>();
         return std::make_unique<NoDesktop>();
     }();
     return *desktop;
@@ -69,6 +118,70 @@ bool GnomeDesktop::apply(const DesktopWallpaper& wallpaper)
     gsettings({QStringLiteral("set"), kSchema, QStringLiteral("picture-uri-dark"), uri});
     return gsettings({QStringLiteral("set"), kSchema, QStringLiteral("picture-uri"), uri})
         && gsettings({QStringLiteral("set"), kSchema, QStringLiteral("picture-options"), options});
+}
+
+std::optional<DesktopWallpaper> XfceDesktop::read()
+{
+    const QStringList images = xfceProperties(QStringLiteral("/last-image"));
+    if (images.isEmpty())
+        return std::nullopt;
+    const std::optional<QString> image =
+        run(QStringLiteral("xfconf-query"), {QStringLiteral("-c"), kXfceChannel, QStringLiteral("-p"), images.first()});
+    QString stylePath = images.first();
+    stylePath.replace(QStringLiteral("/last-image"), QStringLiteral("/image-style"));
+    const std::optional<QString> style =
+        run(QStringLiteral("xfconf-query"), {QStringLiteral("-c"), kXfceChannel, QStringLiteral("-p"), stylePath});
+    if (!image)
+        return std::nullopt;
+    return DesktopWallpaper{*image, style && *style == QLatin1String("2")};
+}
+
+bool XfceDesktop::apply(const DesktopWallpaper& wallpaper)
+{
+    const QStringList images = xfceProperties(QStringLiteral("/last-image"));
+    if (images.isEmpty())
+        return false;
+    for (const QString& image : images) {
+        QString style = image;
+        style.replace(QStringLiteral("/last-image"), QStringLiteral("/image-style"));
+        if (!run(QStringLiteral("xfconf-query"), {QStringLiteral("-c"), kXfceChannel, QStringLiteral("-p"), image,
+                                                  QStringLiteral("-s"), wallpaper.picture})
+            || !run(QStringLiteral("xfconf-query"),
+                    {QStringLiteral("-c"), kXfceChannel, QStringLiteral("-p"), style, QStringLiteral("--create"),
+                     QStringLiteral("-t"), QStringLiteral("int"), QStringLiteral("-s"),
+                     wallpaper.tiled ? QStringLiteral("2") : QStringLiteral("1")}))
+            return false;
+    }
+    return true;
+}
+
+QString KdeDesktop::applyScript(const DesktopWallpaper& wallpaper)
+{
+    const QString uri = QUrl::fromLocalFile(wallpaper.picture).toString();
+    return QStringLiteral("var all = desktops();"
+                          "for (var i = 0; i < all.length; i++) {"
+                          " var d = all[i]; d.wallpaperPlugin = \"org.kde.image\";"
+                          " d.currentConfigGroup = [\"Wallpaper\", \"org.kde.image\", \"General\"];"
+                          " d.writeConfig(\"Image\", %1); d.writeConfig(\"FillMode\", %2); }")
+        .arg(scriptString(uri), wallpaper.tiled ? QStringLiteral("3") : QStringLiteral("6"));
+}
+
+std::optional<DesktopWallpaper> KdeDesktop::read()
+{
+    const std::optional<QString> printed = plasmaScript(QStringLiteral(
+        "var d = desktops()[0]; d.currentConfigGroup = [\"Wallpaper\", \"org.kde.image\", \"General\"];"
+        "print(d.readConfig(\"FillMode\") + \"\\n\" + d.readConfig(\"Image\"));"));
+    if (!printed)
+        return std::nullopt;
+    const qsizetype newline = printed->indexOf(QLatin1Char('\n'));
+    const QUrl image(newline < 0 ? QString() : printed->mid(newline + 1));
+    return DesktopWallpaper{image.isLocalFile() ? image.toLocalFile() : image.toString(),
+                            printed->left(newline) == QLatin1String("3")};
+}
+
+bool KdeDesktop::apply(const DesktopWallpaper& wallpaper)
+{
+    return plasmaScript(applyScript(wallpaper)).has_value();
 }
 
 std::optional<DesktopWallpaper> FileDesktop::read()

@@ -30,6 +30,26 @@ public:
     bool apply(const DesktopWallpaper& wallpaper) override;
 };
 
+// XFCE, through xfconf-query: every backdrop's last-image and image-style
+// (2 tiled, 1 centred) in the channel xfce4-desktop.
+class XfceDesktop final : public Desktop {
+public:
+    std::optional<DesktopWallpaper> read() override;
+    bool apply(const DesktopWallpaper& wallpaper) override;
+};
+
+// KDE Plasma, through the shell's scripting call (qdbus): every desktop's
+// image wallpaper and its fill mode (3 tiled, 6 centred).
+class KdeDesktop final : public Desktop {
+public:
+    std::optional<DesktopWallpaper> read() override;
+    bool apply(const DesktopWallpaper& wallpaper) override;
+
+    // The script that gives every desktop `wallpaper`; the path goes in as
+    // a JavaScript string literal, so no name can change what it does.
+    static QString applyScript(const DesktopWallpaper& wallpaper);
+};
+
 // A settings file with the keys Wallpaper and TileWallpaper ("1" tiled):
 // for tests, and for desktops the program cannot drive ($ZELVORA_DESKTOP_FILE).
 class FileDesktop final : public Desktop {
@@ -50,7 +70,7 @@ public:
 };
 
 // The desktop in force: the one a test installed, else the file of
-// $ZELVORA_DESKTOP_FILE, else GNOME when $XDG_CURRENT_DESKTOP names a
-// GNOME-family desktop, else none.
+// $ZELVORA_DESKTOP_FILE, else by $XDG_CURRENT_DESKTOP GNOME-family, XFCE or
+// KDE, else none.
 Desktop& desktop();
 void setDesktop(Desktop* replacement);   // null restores the chosen one

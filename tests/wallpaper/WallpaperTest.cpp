@@ -181,6 +181,17 @@ TEST(GnomeDesktop, SetsAndReadsBackTheWallpaperKeys)
     qunsetenv("GSETTINGS_BACKEND");
 }
 
+// The KDE script takes the picture as a string literal: no name can end the
+// string and add script of its own.
+TEST(KdeDesktop, ThePictureIsAStringLiteral)
+{
+    const QString script = KdeDesktop::applyScript({QStringLiteral("/p/a\"b\\c\n); evil(\".bmp"), true});
+    EXPECT_TRUE(script.contains(QStringLiteral("d.writeConfig(\"Image\", \"file:///p/a%22b%5Cc%0A); evil(%22.bmp\");")))
+        << script.toStdString();
+    EXPECT_TRUE(script.contains(QStringLiteral("d.writeConfig(\"FillMode\", 3);")));
+    EXPECT_TRUE(KdeDesktop::applyScript({QStringLiteral("/x.bmp"), false}).contains(QStringLiteral("\"FillMode\", 6)")));
+}
+
 TEST(FileDesktop, ReadsWhatItWrote)
 {
     TempFolder folder;
