@@ -92,7 +92,7 @@ Desktop& chosen()
             return std::make_unique<XfceDesktop>();
         if (current.contains(QLatin1String("KDE")))
             return std::make_unique<KdeDesktop>();
-        return std::make_unique<NoDesktop>();
+        return std::make_unique<PortalDesktop>();
     }();
     return *desktop;
 }
@@ -182,6 +182,24 @@ std::optional<DesktopWallpaper> KdeDesktop::read()
 bool KdeDesktop::apply(const DesktopWallpaper& wallpaper)
 {
     return plasmaScript(applyScript(wallpaper)).has_value();
+}
+
+QStringList PortalDesktop::callArguments(const DesktopWallpaper& wallpaper)
+{
+    QString uri = QString::fromLatin1(QUrl::fromLocalFile(wallpaper.picture).toEncoded());
+    uri.replace(QLatin1Char('\''), QLatin1String("%27"));
+    uri.replace(QLatin1Char('\\'), QLatin1String("%5C"));
+    return {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
+            QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("--object-path"),
+            QStringLiteral("/org/freedesktop/portal/desktop"), QStringLiteral("--method"),
+            QStringLiteral("org.freedesktop.portal.Wallpaper.SetWallpaperURI"), QStringLiteral("''"),
+            QLatin1Char('\'') + uri + QLatin1Char('\''),
+            QStringLiteral("{'show-preview': <false>, 'set-on': <'background'>}")};
+}
+
+bool PortalDesktop::apply(const DesktopWallpaper& wallpaper)
+{
+    return run(QStringLiteral("gdbus"), callArguments(wallpaper)).has_value();
 }
 
 std::optional<DesktopWallpaper> FileDesktop::read()

@@ -50,6 +50,19 @@ public:
     static QString applyScript(const DesktopWallpaper& wallpaper);
 };
 
+// Any other desktop, through the desktop portal's wallpaper call (gdbus):
+// the picture goes to the background (the portal knows no tiling, and
+// cannot tell the current wallpaper, so it cannot be read back).
+class PortalDesktop final : public Desktop {
+public:
+    std::optional<DesktopWallpaper> read() override { return std::nullopt; }
+    bool apply(const DesktopWallpaper& wallpaper) override;
+
+    // The gdbus arguments of the call; the URI holds no quote or backslash,
+    // so it stays one string of the call.
+    static QStringList callArguments(const DesktopWallpaper& wallpaper);
+};
+
 // A settings file with the keys Wallpaper and TileWallpaper ("1" tiled):
 // for tests, and for desktops the program cannot drive ($ZELVORA_DESKTOP_FILE).
 class FileDesktop final : public Desktop {
@@ -71,6 +84,6 @@ public:
 
 // The desktop in force: the one a test installed, else the file of
 // $ZELVORA_DESKTOP_FILE, else by $XDG_CURRENT_DESKTOP GNOME-family, XFCE or
-// KDE, else none.
+// KDE, else the desktop portal (which fails honestly where there is none).
 Desktop& desktop();
 void setDesktop(Desktop* replacement);   // null restores the chosen one

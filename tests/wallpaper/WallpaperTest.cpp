@@ -192,6 +192,13 @@ TEST(KdeDesktop, ThePictureIsAStringLiteral)
     EXPECT_TRUE(KdeDesktop::applyScript({QStringLiteral("/x.bmp"), false}).contains(QStringLiteral("\"FillMode\", 6)")));
 }
 
+TEST(PortalDesktop, ThePictureStaysOneStringOfTheCall)
+{
+    const QStringList arguments = PortalDesktop::callArguments({QStringLiteral("/p/it's a\\b.bmp"), false});
+    EXPECT_EQ(arguments.value(9), QStringLiteral("'file:///p/it%27s%20a%5Cb.bmp'"));
+    EXPECT_EQ(arguments.value(7), QStringLiteral("org.freedesktop.portal.Wallpaper.SetWallpaperURI"));
+}
+
 TEST(FileDesktop, ReadsWhatItWrote)
 {
     TempFolder folder;
