@@ -62,28 +62,19 @@ QMimeData* FilePane::mimeData(const QList<QListWidgetItem*>& items) const
 
 void FilePane::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (droppedFile(event->mimeData()).isEmpty())
-        event->ignore();
-    else
-        event->acceptProposedAction();
+    acceptFileDrag(event);
 }
 
 void FilePane::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (droppedFile(event->mimeData()).isEmpty())
-        event->ignore();
-    else
-        event->acceptProposedAction();
+    acceptFileDrag(event);
 }
 
 void FilePane::dropEvent(QDropEvent* event)
 {
-    const QString file = droppedFile(event->mimeData());
-    if (file.isEmpty())
-        return;
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    Q_EMIT fileDropped(file);
+    const QString file = takeDroppedFile(event);
+    if (!file.isEmpty())
+        Q_EMIT fileDropped(file);
 }
 
 void FilePane::keyPressEvent(QKeyEvent* event)

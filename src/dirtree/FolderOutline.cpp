@@ -116,26 +116,17 @@ bool FolderOutline::chooseFolder(const QString& path)
 
 void FolderOutline::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (droppedFile(event->mimeData()).isEmpty())
-        event->ignore();
-    else
-        event->acceptProposedAction();
+    acceptFileDrag(event);
 }
 
 void FolderOutline::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (droppedFile(event->mimeData()).isEmpty())
-        event->ignore();
-    else
-        event->acceptProposedAction();
+    acceptFileDrag(event);
 }
 
 void FolderOutline::dropEvent(QDropEvent* event)
 {
-    const QString file = droppedFile(event->mimeData());
-    if (file.isEmpty())
-        return;
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    Q_EMIT fileDropped(file);
+    const QString file = takeDroppedFile(event);
+    if (!file.isEmpty())
+        Q_EMIT fileDropped(file);
 }

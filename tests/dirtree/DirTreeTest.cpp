@@ -12,7 +12,11 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QListWidget>
+#include <QMimeData>
+#include <QUrl>
 #include <QPointer>
 #include <QSplitter>
 #include <QTest>
@@ -205,6 +209,35 @@ TEST_F(DirTreeTest, DroppedFilesAreCopiedIntoTheChosenFolderButNotOntoTheirOwn)
         inPane << tree->FileList1->item(i)->text();
     EXPECT_EQ(inPane, copied);   // the pane read its folder again
     tree->DropFile(QString());   // a pane without a selected file: nothing
+}
+
+// A file dragged onto the outline or the pane is copied into the chosen
+// folder; a drag carrying no file is refused.
+TEST_F(DirTreeTest, DropsOnTheOutlineAndThePane)
+{
+    TempFolder target;
+    picture(pictures, QStringLiteral("d.jpg"));
+    TDirForm* tree = open();
+    tree->DirectoryOutline1->chooseFolder(target.path());
+
+    const auto drop = [](QWidget* on, QMimeData& data) {
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(on, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(on, &dropped);
+        return true;
+    };
+    QMimeData text;
+    text.setText(QStringLiteral("no file"));
+    EXPECT_FALSE(drop(tree->FileList1->viewport(), text));
+    QMimeData file;
+    file.setUrls({QUrl::fromLocalFile(pictures.file(QStringLiteral("d.jpg")))});
+    EXPECT_TRUE(drop(tree->FileList1->viewport(), file));
+    EXPECT_TRUE(drop(tree->DirectoryOutline1->viewport(), file));
+    EXPECT_EQ(QDir(target.path()).entryList(QDir::Files, QDir::Name),
+              QStringList({QStringLiteral("d - コピー.jpg"), QStringLiteral("d.jpg")}));
 }
 
 TEST_F(DirTreeTest, DeleteIsLeftToTheMainWindowInItsOwnFolder)
