@@ -1,10 +1,10 @@
 #include "bookmarks/BookmarkFile.h"
 
+#include "imaging/PictureFileAccess.h"
 #include "platform/TextDecoding.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <stdexcept>
 
@@ -99,13 +99,10 @@ void ensureBookmarkFile(const QString& path)
 
 void writeBookmarkLines(const QString& path, const QStringList& lines)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw failure(path, QStringLiteral("に書き込めません (%1)").arg(file.errorString()));
+    QByteArray bytes;
     for (const QString& line : lines)
-        file.write((line + QStringLiteral("\r\n")).toUtf8());
-    if (!file.commit())
-        throw failure(path, QStringLiteral("に書き込めません (%1)").arg(file.errorString()));
+        bytes += (line + QStringLiteral("\r\n")).toUtf8();
+    writeFileAtomically(path, bytes);
 }
 
 void appendBookmark(const QString& path, const Bookmark& bookmark)

@@ -40,8 +40,8 @@ QString formatBookmarkLine(const Bookmark& bookmark);
 void ensureBookmarkFile(const QString& path);
 
 // Writes `lines` as the whole file, through a temporary file renamed into
-// place.  Throws std::runtime_error when it cannot be written (the file is
-// then as it was).
+// place.  Throws FileWriteError (a std::runtime_error) when it cannot be
+// written; the file is then as it was.
 void writeBookmarkLines(const QString& path, const QStringList& lines);
 
 // Adds a bookmark at the end of the list (before an empty line that ends it,

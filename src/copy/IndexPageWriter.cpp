@@ -1,5 +1,6 @@
 #include "copy/IndexPageWriter.h"
 
+#include "copy/CopyModes.h"
 #include "grid/PlateTexts.h"
 #include "imaging/PictureFileErrors.h"
 #include "platform/ProductInfo.h"
@@ -17,12 +18,6 @@ const QString Q = QStringLiteral("\"");
 QString urlPath(const QString& path)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(path, "/!$'()*+,;=~"));
-}
-
-QString withoutExtension(const QString& name)
-{
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? name : name.left(dot);
 }
 
 QString attribute(const char* name, const QString& value)
@@ -123,7 +118,7 @@ void IndexPageWriter::addCell(const AList& record, QSize out)
          + attribute("VALIGN", QStringLiteral("CENTER")) + QLatin1Char(' ') + attribute("WIDTH", maxDots)
          + QLatin1Char(' ') + attribute("HEIGHT", maxDots) + QLatin1Char('>'));
     line(QStringLiteral("<A ") + attribute("HREF", urlPath(link)) + QLatin1Char('>'));
-    line(QStringLiteral("<IMG ") + attribute("SRC", urlPath(run_.Prefix + withoutExtension(record.Name) + QStringLiteral(".jpg")))
+    line(QStringLiteral("<IMG ") + attribute("SRC", urlPath(destinationName(IndexNew, record.Name, run_.Prefix)))
          + QLatin1Char(' ') + attribute("WIDTH", QString::number(out.width())) + QLatin1Char(' ')
          + attribute("HEIGHT", QString::number(out.height())) + QLatin1Char(' ')
          + attribute("ALT", htmlEscaped(record.Name)) + QStringLiteral(" BORDER=0>"));

@@ -57,7 +57,10 @@ TDirForm::TDirForm(int number, DirTreeContext& context, QWidget* parent)
 
     // The volume of the folder chosen last in any tree, at its root.
     const QString start = context_.lastChosenFolder.isEmpty() ? QDir::currentPath() : context_.lastChosenFolder;
-    const QString root = volumeRootOf(start, volumeRoots());
+    QStringList roots;
+    for (int i = 0; i < DriveComboBox1->count(); ++i)
+        roots << DriveComboBox1->itemText(i);
+    const QString root = volumeRootOf(start, roots);
     DriveComboBox1->setCurrentIndex(std::max(0, DriveComboBox1->findText(root)));
     DriveComboBox1Change();
 }

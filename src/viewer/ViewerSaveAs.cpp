@@ -2,6 +2,7 @@
 
 #include "controls/JpegDlg.h"
 #include "controls/SpinEdit.h"
+#include "grid/PictureFileChoice.h"
 #include "imaging/BmpWriter.h"
 #include "imaging/JpegEncoder.h"
 #include "imaging/PictureFileErrors.h"
@@ -18,13 +19,6 @@ namespace {
 
 const QString kFilter = QStringLiteral("すべてのﾌｧｲﾙ(*.*) (*);;ｳｨﾝﾄﾞｳｽﾞﾋﾞｯﾄﾏｯﾌﾟ(*.bmp) (*.bmp);;"
                                        "JPEGﾌｧｲﾙ(*.jpg,*.jpeg) (*.jpg *.jpeg)");
-
-QString lowerExtension(const QString& path)
-{
-    const QString name = QFileInfo(path).fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : name.mid(dot).toLower();
-}
 
 bool replaceAllowed(const QString& path)
 {
@@ -48,7 +42,7 @@ void TViewer::SaveAs(bool AsLoaded)
         return;
     saveName_ = *chosen;
 
-    const QString extension = lowerExtension(*chosen);
+    const QString extension = extensionOf(QFileInfo(*chosen).fileName()).toLower();
     const bool jpeg = extension == QLatin1String(".jpg") || extension == QLatin1String(".jpeg");
     if (!jpeg && extension != QLatin1String(".bmp")) {
         Dialogs::Message box;
