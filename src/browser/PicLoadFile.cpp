@@ -14,7 +14,7 @@ bool ThumbnailBrowser::PicLoadFile(Picture& picture, const QString& FileName, QS
     if (!file)
         return false;
     if (picture.load(file->path) == LoadStatus::NotDecodable) {
-        reportNotDecodable(&window_.widget(), FileName);
+        reportNotDecodable(&window_.widget(), FileName, picture);
         return false;
     }
     if (!file->prepared)

@@ -1,5 +1,6 @@
 #include "grid/PictureFileChoice.h"
 
+#include "imaging/Picture.h"
 #include "imaging/PictureFileErrors.h"
 #include "platform/Dialogs.h"
 
@@ -54,4 +55,9 @@ std::optional<PictureFileChoice> choosePictureFile(const QString& fileName, cons
 void reportNotDecodable(QWidget* owner, const QString& fileName)
 {
     dialogs().errorBox(owner, notDecodableText(fileName));
+}
+
+void reportNotDecodable(QWidget* owner, const QString& fileName, const Picture& refused)
+{
+    dialogs().errorBox(owner, refused.refusalText(fileName));
 }

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+class Picture;
+
 class QWidget;
 
 // Which file shows a listed picture.  PicLoadFile and the grid's thumbnail
@@ -38,3 +40,7 @@ std::optional<PictureFileChoice> choosePictureFile(const QString& fileName, cons
 // The standard error box for a listed picture that does not decode, with
 // notDecodableText(fileName).
 void reportNotDecodable(QWidget* owner, const QString& fileName);
+
+// The same after `refused` was loaded from it: tooLargeText() instead when
+// the picture was refused for the memory it needs.
+void reportNotDecodable(QWidget* owner, const QString& fileName, const Picture& refused);

@@ -1,5 +1,6 @@
 #include "imaging/BmpReader.h"
 
+#include "imaging/MemoryBudget.h"
 #include "imaging/ReadFailureWatch.h"
 
 #include <QImageReader>
@@ -22,6 +23,20 @@ DecodedPicture readBmpPixels(QIODevice& device, QImage& pixels)
         result.fullSize = declared;
         return result;
     }
+    if (declared.isValid() && declaresMoreThanFileHolds(declared.width(), declared.height(), device.size())) {
+        DecodedPicture result = DecodedPicture::notDecodable(
+            QStringLiteral("the picture declares %1 x %2 pixels, more than %3 bytes can hold")
+                .arg(declared.width())
+                .arg(declared.height())
+                .arg(device.size()));
+        result.fullSize = declared;
+        return result;
+    }
+    // The reader's pixels (at most 4 bytes each) and the program's 3-byte
+    // copy of them.
+    const std::int64_t needed = std::int64_t(declared.width()) * declared.height() * 7;
+    if (declared.isValid() && needed > pictureMemoryBudget())
+        return DecodedPicture::tooLargeFor(declared, needed);
 
     // Qt's reader fills the picture it is given when the format and size
     // match, so a picture of the right shape is reused.  It is cleared first:
@@ -32,7 +47,7 @@ DecodedPicture readBmpPixels(QIODevice& device, QImage& pixels)
             pixels = QImage();
             pixels = QImage(declared, reader.imageFormat());
             if (pixels.isNull())
-                return DecodedPicture::notDecodable(QStringLiteral("not enough memory for the picture"));
+                return DecodedPicture::tooLargeFor(declared, needed);
         }
         pixels.fill(0);
     }

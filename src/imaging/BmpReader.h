@@ -10,8 +10,10 @@
 // pixels; an alpha channel is dropped.
 //
 // - What the reader rejects, or a picture of no pixels, is NotDecodable.
-// - The size the header declares is checked against kMaxPicturePixels
-//   before the pixels are allocated.
+// - The size the header declares is checked against kMaxPicturePixels, the
+//   file's size (declaresMoreThanFileHolds) and the memory there is
+//   (pictureMemoryBudget(); tooLarge is then set) before the pixels are
+//   allocated.
 // - Short pixel data gives a partly filled picture, which counts as decoded;
 //   the rest of it is black (palette colour 0 for palette bitmaps).
 //

@@ -15,15 +15,32 @@ enum class LoadStatus {
     NotDecodable,  // the content is not a picture of the kind the file's extension names
 };
 
-// The largest picture the program decodes: 2^28 pixels (16384 x 16384), a
-// 768 MB RGB bitmap.  The size a file declares is checked against it before
-// anything is allocated, so a small file that claims a huge picture cannot
-// make the program allocate gigabytes.
+// The largest bitmap the program reads with Qt's reader, and the largest
+// picture the viewer copies as one bitmap: 2^28 pixels (16384 x 16384), a
+// 768 MB RGB bitmap.  JPEG pictures are not bound by it: they are decoded
+// as far as the memory there is allows (see MemoryBudget.h), at the scale
+// asked for, so a 20000 x 15000 photograph shows in the grid from a 1/8
+// decode and in the viewer at full size.
 inline constexpr std::int64_t kMaxPicturePixels = std::int64_t(1) << 28;
 
 inline bool exceedsPixelLimit(std::int64_t width, std::int64_t height)
 {
     return width * height > kMaxPicturePixels;
+}
+
+// A picture of more than 2^24 pixels (4096 x 4096) must come in a file of at
+// least one byte for every 2048 of its pixels.  Real pictures are far
+// denser (a flat grey JPEG of that size is over 1 byte in 200); a small file
+// declaring a huge picture is refused before anything is allocated for it,
+// so a few kilobytes can never make the program allocate or decode
+// hundreds of megabytes of nothing.
+inline constexpr std::int64_t kPixelsAnyFileMayDeclare = std::int64_t(1) << 24;
+inline constexpr std::int64_t kMaxPixelsPerFileByte = 2048;
+
+inline bool declaresMoreThanFileHolds(std::int64_t width, std::int64_t height, std::int64_t fileBytes)
+{
+    const std::int64_t pixels = width * height;
+    return pixels > kPixelsAnyFileMayDeclare && pixels / kMaxPixelsPerFileByte > fileBytes;
 }
 
 struct DecodeOptions {
@@ -52,11 +69,26 @@ struct DecodedPicture {
     // Why the picture is not decodable, or the first warning; for logs and
     // tests, never shown to the user.
     QString problem;
+    // NotDecodable only because the picture needs more memory than there is
+    // (see MemoryBudget.h); fullSize then tells its size.
+    bool tooLarge = false;
 
     static DecodedPicture notDecodable(const QString& why)
     {
         DecodedPicture result;
         result.problem = why;
+        return result;
+    }
+
+    static DecodedPicture tooLargeFor(QSize fullSize, std::int64_t neededBytes)
+    {
+        DecodedPicture result;
+        result.problem = QStringLiteral("%1 x %2 pixels need %3 MB, more than the memory there is")
+                             .arg(fullSize.width())
+                             .arg(fullSize.height())
+                             .arg(neededBytes >> 20);
+        result.fullSize = fullSize;
+        result.tooLarge = true;
         return result;
     }
 };

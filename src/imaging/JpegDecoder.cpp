@@ -3,6 +3,7 @@
 #include "imaging/JpegDeviceSource.h"
 #include "imaging/JpegErrorManager.h"
 #include "imaging/JpegScale.h"
+#include "imaging/MemoryBudget.h"
 #include "imaging/PictureFileErrors.h"
 
 // clang-format off
@@ -45,6 +46,7 @@ struct DecodeSession {
     JpegErrorManager errors;
     JpegDeviceSource source;
     ScanLimit scanLimit{};
+    std::int64_t pixelBytes = 0; // what the output bitmap takes
     bool created = false;
     volatile bool rowsComplete = false;
     DecodedPicture result;
@@ -92,6 +94,14 @@ bool runDecode(DecodeSession& session, QIODevice& device, QSize cover)
             return true;
         if (session.scanLimit.exceeded)
             return fail(session, QStringLiteral("more than %1 scans").arg(kMaxScans));
+        // The library's whole-picture buffers (progressive and multi-scan
+        // files) did not fit beside the bitmap.
+        const int code = session.errors.base.msg_code;
+        if (code == JERR_NO_BACKING_STORE || code == JERR_OUT_OF_MEMORY) {
+            session.result = DecodedPicture::tooLargeFor(session.result.fullSize,
+                                                         session.pixelBytes + cinfo->mem->max_memory_to_use);
+            return false;
+        }
         return fail(session, QString::fromLocal8Bit(session.errors.message));
     }
 
@@ -106,10 +116,11 @@ bool runDecode(DecodeSession& session, QIODevice& device, QSize cover)
     session.result.fullSize = full;
     if (full.isEmpty())
         return fail(session, QStringLiteral("the picture has no pixels"));
-    if (exceedsPixelLimit(full.width(), full.height()))
-        return fail(session, QStringLiteral("the picture declares %1 x %2 pixels, more than the program decodes")
+    if (declaresMoreThanFileHolds(full.width(), full.height(), device.size()))
+        return fail(session, QStringLiteral("the picture declares %1 x %2 pixels, more than %3 bytes can hold")
                                  .arg(full.width())
-                                 .arg(full.height()));
+                                 .arg(full.height())
+                                 .arg(device.size()));
 
     const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
     cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
@@ -117,12 +128,26 @@ bool runDecode(DecodeSession& session, QIODevice& device, QSize cover)
     cinfo->scale_num = unsigned(session.result.scaleEighths);
     cinfo->scale_denom = 8;
 
-    jpeg_start_decompress(cinfo);
+    // The bitmap first, then the library's own buffers in what is left of
+    // the budget: past it the library stops with an error instead of
+    // allocating.
+    jpeg_calc_output_dimensions(cinfo);
     const int width = int(cinfo->output_width);
     const int height = int(cinfo->output_height);
+    session.pixelBytes = std::int64_t(width) * height * 3;
+    const std::int64_t budget = pictureMemoryBudget();
+    if (session.pixelBytes > budget) {
+        session.result = DecodedPicture::tooLargeFor(full, session.pixelBytes);
+        return false;
+    }
+    cinfo->mem->max_memory_to_use = long(budget - session.pixelBytes);
     session.result.image = QImage(width, height, QImage::Format_RGB888);
-    if (session.result.image.isNull())
-        return fail(session, QStringLiteral("not enough memory for %1 x %2 pixels").arg(width).arg(height));
+    if (session.result.image.isNull()) {
+        session.result = DecodedPicture::tooLargeFor(full, session.pixelBytes);
+        return false;
+    }
+
+    jpeg_start_decompress(cinfo);
 
     JSAMPARRAY cmykRows = nullptr;
     if (cmyk)

@@ -12,10 +12,13 @@
 // - Greyscale pictures come out as grey RGB; CMYK and YCCK pictures are
 //   converted to RGB (Adobe files store inverted CMYK; the Adobe marker
 //   tells).
-// - A picture declaring more than kMaxPicturePixels pixels, or no pixels, is
-//   NotDecodable before anything is allocated for it; so is data the
-//   library rejects (not a JPEG, 12-bit, unsupported colour space, corrupt
-//   tables, more than 1000 scans, ...).
+// - A picture declaring no pixels, or more than its data can hold (see
+//   declaresMoreThanFileHolds), is NotDecodable before anything is allocated
+//   for it; so is data the library rejects (not a JPEG, 12-bit, unsupported
+//   colour space, corrupt tables, more than 1000 scans, ...).
+// - A picture whose bitmap at the scale asked for, with the library's
+//   buffers, needs more than pictureMemoryBudget() is NotDecodable with
+//   tooLarge set, before the memory is taken.
 // - A premature end of the data is only a warning: the picture decodes and
 //   the missing part comes out grey.
 // - Every path releases the library's memory; nothing is printed.

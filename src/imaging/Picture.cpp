@@ -4,6 +4,7 @@
 #include "imaging/JpegDecoder.h"
 #include "imaging/NearestScale.h"
 #include "imaging/PictureFileAccess.h"
+#include "imaging/PictureFileErrors.h"
 
 #include <QFile>
 
@@ -40,14 +41,23 @@ LoadStatus Picture::load(const QString& path, const DecodeOptions& options)
     DecodedPicture decoded = *kind == Kind::Jpeg ? decodeJpeg(file, options) : readBmp(file);
     warnings_ = decoded.warnings;
     problem_ = decoded.problem;
-    if (decoded.status != LoadStatus::Loaded)
+    if (decoded.status != LoadStatus::Loaded) {
+        tooLarge_ = decoded.tooLarge;
+        if (tooLarge_)
+            size_ = decoded.fullSize;
         return decoded.status;
+    }
 
     kind_ = *kind;
     size_ = decoded.fullSize;
     image_ = std::move(decoded.image);
     scaleEighths_ = decoded.scaleEighths;
     return LoadStatus::Loaded;
+}
+
+QString Picture::refusalText(const QString& fileName) const
+{
+    return tooLarge_ ? tooLargeText(fileName, size_) : notDecodableText(fileName);
 }
 
 void Picture::clear()

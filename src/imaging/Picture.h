@@ -50,8 +50,10 @@ public:
     // left empty.
     //
     // NotDecodable: the extension names no picture kind; the file is empty;
-    // its content does not decode as its kind; it decodes to no pixels; or it
-    // declares more than kMaxPicturePixels pixels.
+    // its content does not decode as its kind; it decodes to no pixels; it
+    // declares more pixels than the decoders accept; or the picture needs
+    // more memory than there is (tooLarge() then tells, and size() gives
+    // its size).
     // Throws FileReadError when the file cannot be opened or read (missing, a
     // folder, not a regular file, permission denied, read error).
     LoadStatus load(const QString& path, const DecodeOptions& options = {});
@@ -77,6 +79,14 @@ public:
     int warnings() const { return warnings_; }
     const QString& problem() const { return problem_; }
 
+    // The last load was refused only because the picture does not fit in
+    // the memory there is.
+    bool tooLarge() const { return tooLarge_; }
+
+    // What to tell the user about the file `fileName` after a load that was
+    // not decodable: notDecodableText() or tooLargeText() (PictureFileErrors.h).
+    QString refusalText(const QString& fileName) const;
+
     // The picture scaled to `target` by dropping or repeating rows and columns
     // (see NearestScale.h); a null image when empty.
     QImage scaled(QSize target) const;
@@ -91,4 +101,5 @@ private:
     int scaleEighths_ = 8;
     int warnings_ = 0;
     QString problem_;
+    bool tooLarge_ = false;
 };

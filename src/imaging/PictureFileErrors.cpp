@@ -1,5 +1,7 @@
 #include "imaging/PictureFileErrors.h"
 
+#include "imaging/Picture.h"
+
 #include <QDir>
 
 namespace {
@@ -21,8 +23,21 @@ QString notDecodableText(const QString& fileName)
     return QStringLiteral("ファイル") + fileName + QStringLiteral("は展開できない形式でした。");
 }
 
+QString tooLargeText(const QString& fileName, QSize size)
+{
+    return QStringLiteral("ファイル%1(%2×%3ﾋﾟｸｾﾙ)は大きすぎて、メモリに読み込めません。")
+        .arg(fileName)
+        .arg(size.width())
+        .arg(size.height());
+}
+
 NotDecodableError::NotDecodableError(const QString& fileName)
     : std::runtime_error(notDecodableText(fileName).toStdString())
+{
+}
+
+NotDecodableError::NotDecodableError(const Picture& refused, const QString& fileName)
+    : std::runtime_error(refused.refusalText(fileName).toStdString())
 {
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 #include <stdexcept>
+
+class Picture;
 
 // A picture file that cannot be opened or read: it is missing, it is a folder
 // or something else than a regular file, permission is denied, or the system
@@ -26,11 +29,17 @@ private:
 // not decode: "ファイル" + fileName + "は展開できない形式でした。".
 QString notDecodableText(const QString& fileName);
 
+// What the program tells the user about a picture that needs more memory
+// than there is: "ファイル" + fileName + "(W×Hﾋﾟｸｾﾙ)は大きすぎて、メモリに読み込めません。".
+QString tooLargeText(const QString& fileName, QSize size);
+
 // A picture that does not decode, where that ends an operation (opening a
-// viewer); its message is notDecodableText().
+// viewer); its message is notDecodableText(), or tooLargeText() when
+// `refused` was refused for the memory it needs.
 class NotDecodableError : public std::runtime_error {
 public:
     explicit NotDecodableError(const QString& fileName);
+    NotDecodableError(const Picture& refused, const QString& fileName);
 };
 
 // A picture file that could not be written (folder missing or read-only, disk

@@ -20,7 +20,7 @@
 // nullopt when the extension names no picture kind, the file is empty, or its
 // header does not read as its kind (loading the file then finds it not
 // decodable too).  The size is returned as declared, also when it is empty or
-// beyond kMaxPicturePixels; the decoder refuses such pictures.
+// more than the decoder accepts; the decoder refuses such pictures.
 //
 // Throws FileReadError exactly where Picture::load does: the path names
 // nothing, a folder or no regular file, or the file cannot be opened or read.

@@ -25,7 +25,7 @@ void PicturePreloader::load(const QString& path)
         QString error;
         try {
             if (picture.load(path) == LoadStatus::NotDecodable)
-                error = notDecodableText(QFileInfo(path).fileName());
+                error = picture.refusalText(QFileInfo(path).fileName());
         } catch (const std::exception& e) {
             error = QString::fromUtf8(e.what());
         }

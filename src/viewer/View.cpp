@@ -306,7 +306,7 @@ void TViewer::LoadPicture(const QString& path)
 {
     Picture loaded;
     if (loaded.load(path) == LoadStatus::NotDecodable)
-        throw NotDecodableError(QFileInfo(path).fileName());
+        throw NotDecodableError(loaded, QFileInfo(path).fileName());
     Image1->setPicture(loaded);
 }
 

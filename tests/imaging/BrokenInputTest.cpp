@@ -131,34 +131,38 @@ TEST(TruncatedJpeg, KeepsTheRowsThatArrivedAndGreysTheRest)
 }
 
 // ---------------------------------------------------------------------------
-// Pictures declaring more pixels than the program decodes
+// Pictures declaring more pixels than their files can hold
 
 struct DeclaredSizeCase {
     int width;
     int height;
+    qsizetype fileBytes; // the file is padded to this size (0: left as it is)
     LoadStatus status;
     bool libjpegRefuses = false; // beyond the 65500 pixels a side libjpeg reads at all
 };
 
 void PrintTo(const DeclaredSizeCase& c, std::ostream* os)
 {
-    *os << c.width << "x" << c.height;
+    *os << c.width << "x" << c.height << " in " << c.fileBytes << " bytes";
 }
 
 class DeclaredJpegSize : public ::testing::TestWithParam<DeclaredSizeCase> {};
 
-// A small file whose frame header claims a huge picture.  The decode asks for
-// the 1/8 scale, which would make even 64250 x 64250 decodable in memory:
-// only the limit on the declared size refuses it.
-TEST_P(DeclaredJpegSize, RefusedAboveTheLimitBeforeDecoding)
+// A file whose frame header claims a huge picture, decoded at 1/8 as the grid
+// does.  Up to 4096 x 4096 pixels any file may claim; beyond, the file must
+// hold a byte for every 2048 pixels: 16384 x 16384 needs 131072 bytes.
+TEST_P(DeclaredJpegSize, RefusedWhenTheFileIsTooSmallForIt)
 {
     const DeclaredSizeCase& c = GetParam();
     const QByteArray small = encodeJpeg(noisyPicture({64, 64}, 9), 90, false);
-    const QByteArray claiming = withDeclaredSize(small, c.width, c.height);
+    QByteArray claiming = withDeclaredSize(small, c.width, c.height);
     ASSERT_LT(claiming.size(), 16 * 1024);
+    if (c.fileBytes > 0)
+        claiming.append(QByteArray(c.fileBytes - claiming.size(), '\0'));
 
     const DecodedPicture decoded = decodeJpegBytes(claiming, DecodeOptions::covering({1, 1}));
     EXPECT_EQ(decoded.status, c.status) << decoded.problem.toStdString();
+    EXPECT_FALSE(decoded.tooLarge);
     if (!c.libjpegRefuses)
         EXPECT_EQ(decoded.fullSize, QSize(c.width, c.height));
     expectConsistent(decoded);
@@ -172,12 +176,14 @@ TEST_P(DeclaredJpegSize, RefusedAboveTheLimitBeforeDecoding)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DeclaredJpegSize,
-                         ::testing::Values(DeclaredSizeCase{16384, 16384, LoadStatus::Loaded},
-                                           DeclaredSizeCase{65500, 4096, LoadStatus::Loaded},
-                                           DeclaredSizeCase{16385, 16384, LoadStatus::NotDecodable},
-                                           DeclaredSizeCase{65500, 4099, LoadStatus::NotDecodable},
-                                           DeclaredSizeCase{64250, 64250, LoadStatus::NotDecodable},
-                                           DeclaredSizeCase{65535, 65535, LoadStatus::NotDecodable, true}));
+                         ::testing::Values(DeclaredSizeCase{4096, 4096, 0, LoadStatus::Loaded},
+                                           DeclaredSizeCase{4097, 4096, 0, LoadStatus::NotDecodable},
+                                           DeclaredSizeCase{16384, 16384, 131072, LoadStatus::Loaded},
+                                           DeclaredSizeCase{16384, 16384, 131071, LoadStatus::NotDecodable},
+                                           DeclaredSizeCase{65500, 4096, 131000, LoadStatus::Loaded},
+                                           DeclaredSizeCase{65500, 4096, 130999, LoadStatus::NotDecodable},
+                                           DeclaredSizeCase{64250, 64250, 1400, LoadStatus::NotDecodable},
+                                           DeclaredSizeCase{65535, 65535, 0, LoadStatus::NotDecodable, true}));
 
 TEST(DeclaredJpegSize, HugeClaimAtFullSizeIsNotDecodable)
 {
@@ -188,6 +194,8 @@ TEST(DeclaredJpegSize, HugeClaimAtFullSizeIsNotDecodable)
     Picture picture;
     EXPECT_EQ(picture.load(folder.write("bomb.jpg", bomb)), LoadStatus::NotDecodable);
     EXPECT_TRUE(picture.isEmpty());
+    EXPECT_FALSE(picture.tooLarge());
+    EXPECT_EQ(picture.refusalText(QStringLiteral("bomb.jpg")), QStringLiteral("ファイルbomb.jpgは展開できない形式でした。"));
 }
 
 TEST(DeclaredJpegSize, NoPixelsIsNotDecodable)
@@ -207,6 +215,32 @@ TEST(DeclaredBitmapSize, RefusedAboveTheLimit)
         const DecodedPicture decoded = readBmpBytes(bitmapFile(size.width(), size.height(), 1, QByteArray(64, '\x55')));
         EXPECT_EQ(decoded.status, LoadStatus::NotDecodable) << size.width();
         EXPECT_TRUE(decoded.image.isNull());
+    }
+}
+
+// Below that limit a bitmap must still come in a file of a byte for every
+// 2048 of its pixels once it is larger than 4096 x 4096: 8192 x 4096 needs
+// 16384 bytes (here: 62 bytes of headers and palette, then pixel data).
+TEST(DeclaredBitmapSize, RefusedWhenTheFileIsTooSmallForIt)
+{
+    struct Case {
+        QSize size;
+        int pixelBytes;
+        LoadStatus status;
+    };
+    const Case cases[] = {
+        {{4096, 4096}, 64, LoadStatus::Loaded},
+        {{4097, 4096}, 64, LoadStatus::NotDecodable},
+        {{16000, 16000}, 64, LoadStatus::NotDecodable},
+        {{8192, 4096}, 16384 - 62, LoadStatus::Loaded},
+        {{8192, 4096}, 16384 - 63, LoadStatus::NotDecodable},
+    };
+    for (const Case& c : cases) {
+        const QByteArray file = bitmapFile(c.size.width(), c.size.height(), 1, QByteArray(c.pixelBytes, '\x55'));
+        const DecodedPicture decoded = readBmpBytes(file);
+        EXPECT_EQ(decoded.status, c.status) << c.size.width() << "x" << c.size.height() << " in " << file.size();
+        EXPECT_FALSE(decoded.tooLarge);
+        expectConsistent(decoded);
     }
 }
 

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <unistd.h>
+
+// The readers that take a path get the fuzzer's bytes through a file in a
+// folder of this process's own, made once and rewritten for every input.
+inline QString fuzzFolder()
+{
+    static const QString folder = [] {
+        QByteArray pattern = QByteArray(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/zelvora-fuzz-XXXXXX";
+        const char* made = ::mkdtemp(pattern.data());
+        if (!made)
+            std::abort();
+        return QFile::decodeName(made) + QLatin1Char('/');
+    }();
+    return folder;
+}
+
+inline QString writeFuzzFile(const QString& name, const uint8_t* data, size_t size)
+{
+    const QString path = fuzzFolder() + name;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        std::abort();
+    if (file.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
+        std::abort();
+    return path;
+}
+
+inline QByteArray fuzzBytes(const uint8_t* data, size_t size)
+{
+    return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+}
