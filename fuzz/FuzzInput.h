@@ -3,11 +3,16 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QtGlobal>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <unistd.h>
+
+// Qt's warnings about odd files (a palette index out of range, ...) are not
+// findings and would only slow the fuzzer down.
+inline const bool kQtQuiet = (qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {}), true);
 
 // The readers that take a path get the fuzzer's bytes through a file in a
 // folder of this process's own, made once and rewritten for every input.

@@ -43,8 +43,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         QBuffer buffer;
         open(buffer);
         QImage scratch;
-        check(readBmpReduced(buffer, [](QSize full) { return full.scaled(96, 72, Qt::KeepAspectRatio); }, scratch),
-              true);
+        // A very wide or tall bitmap reduces to no rows or columns, and
+        // then to no pixels, as the grid's fitting gives it.
+        QSize reduced;
+        const DecodedPicture decoded = readBmpReduced(
+            buffer,
+            [&reduced](QSize full) { return reduced = full.scaled(96, 72, Qt::KeepAspectRatio); },
+            scratch);
+        check(decoded, !reduced.isEmpty());
+        if (decoded.status == LoadStatus::Loaded && !reduced.isEmpty() && decoded.image.size() != reduced)
+            std::abort();
     }
     {
         QBuffer buffer;

@@ -5,6 +5,10 @@
 
 #include <QImageReader>
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
 DecodedPicture readBmpPixels(QIODevice& device, QImage& pixels)
 {
     ReadFailureWatch watch(device);
@@ -15,28 +19,30 @@ DecodedPicture readBmpPixels(QIODevice& device, QImage& pixels)
 
     const QSize declared = reader.size();
     watch.throwIfReadFailed();
-    if (declared.isValid() && exceedsPixelLimit(declared.width(), declared.height())) {
-        DecodedPicture result = DecodedPicture::notDecodable(
-            QStringLiteral("the picture declares %1 x %2 pixels, more than the program decodes")
-                .arg(declared.width())
-                .arg(declared.height()));
-        result.fullSize = declared;
+    // A bitmap stored top down declares a negative height (and Qt gives it
+    // as declared); the picture it makes is just as large.
+    const std::int64_t width = std::abs(std::int64_t(declared.width()));
+    const std::int64_t height = std::abs(std::int64_t(declared.height()));
+    const QSize extent(int(std::min<std::int64_t>(width, INT_MAX)), int(std::min<std::int64_t>(height, INT_MAX)));
+    const auto refuse = [&extent](const QString& why) {
+        DecodedPicture result = DecodedPicture::notDecodable(why);
+        result.fullSize = extent;
         return result;
-    }
-    if (declared.isValid() && declaresMoreThanFileHolds(declared.width(), declared.height(), device.size())) {
-        DecodedPicture result = DecodedPicture::notDecodable(
-            QStringLiteral("the picture declares %1 x %2 pixels, more than %3 bytes can hold")
-                .arg(declared.width())
-                .arg(declared.height())
-                .arg(device.size()));
-        result.fullSize = declared;
-        return result;
-    }
+    };
+    if (exceedsPixelLimit(width, height))
+        return refuse(QStringLiteral("the picture declares %1 x %2 pixels, more than the program decodes")
+                          .arg(width)
+                          .arg(height));
+    if (declaresMoreThanFileHolds(width, height, device.size()))
+        return refuse(QStringLiteral("the picture declares %1 x %2 pixels, more than %3 bytes can hold")
+                          .arg(width)
+                          .arg(height)
+                          .arg(device.size()));
     // The reader's pixels (at most 4 bytes each) and the program's 3-byte
     // copy of them.
-    const std::int64_t needed = std::int64_t(declared.width()) * declared.height() * 7;
-    if (declared.isValid() && needed > pictureMemoryBudget())
-        return DecodedPicture::tooLargeFor(declared, needed);
+    const std::int64_t needed = width * height * 7;
+    if (needed > pictureMemoryBudget())
+        return DecodedPicture::tooLargeFor(extent, needed);
 
     // Qt's reader fills the picture it is given when the format and size
     // match, so a picture of the right shape is reused.  It is cleared first:

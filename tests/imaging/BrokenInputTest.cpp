@@ -234,6 +234,11 @@ TEST(DeclaredBitmapSize, RefusedWhenTheFileIsTooSmallForIt)
         {{16000, 16000}, 64, LoadStatus::NotDecodable},
         {{8192, 4096}, 16384 - 62, LoadStatus::Loaded},
         {{8192, 4096}, 16384 - 63, LoadStatus::NotDecodable},
+        // Stored top down (a negative height): just as large.
+        {{4096, -4096}, 64, LoadStatus::Loaded},
+        {{8192, -4096}, 64, LoadStatus::NotDecodable},
+        {{16000, -16000}, 64, LoadStatus::NotDecodable},
+        {{100000, -100000}, 64, LoadStatus::NotDecodable},
     };
     for (const Case& c : cases) {
         const QByteArray file = bitmapFile(c.size.width(), c.size.height(), 1, QByteArray(c.pixelBytes, '\x55'));
