@@ -211,12 +211,16 @@ bool Profile::writeString(const QString& section, const QString& key, const QStr
 
     if (!ensureFolderOf(path_))
         return false;
+    const QByteArray bytes = (doc.hasBom ? utf8Bom : QByteArray()) + text.toUtf8();
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (doc.hasBom)
-        file.write(utf8Bom);
-    file.write(text.toUtf8());
+    // A write the disk has room for only in part is no error to Qt: the
+    // count tells, and the file must then stay as it was.
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
     return file.commit();
 }
 

@@ -27,6 +27,10 @@
 #include <functional>
 #include <memory>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 namespace {
 
 QImage solid(int width, int height, QColor colour)
@@ -384,6 +388,82 @@ TEST_F(DisplayImageTest, FileThatVanishesEndsTheBuildWithTheErrorBox)
     EXPECT_EQ(main->findChild<TBreakDlg*>(), nullptr);
     EXPECT_EQ(main->windowTitle(), titleBefore);
     EXPECT_EQ(main->shown.SelectedThumb(), 0);
+}
+
+// A FIFO and devices named like pictures are no regular files: the folder
+// shows without them, at once (reading them would wait forever, or never
+// end), and nothing is reported.
+TEST_F(DisplayImageTest, FifoAndDevicesNamedLikePicturesAreLeftOut)
+{
+    jpeg(QStringLiteral("a.jpg"), 16, 12);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pictures.file(QStringLiteral("fifo.jpg"))).constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), pictures.file(QStringLiteral("zero.bmp"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/urandom"), pictures.file(QStringLiteral("random.jpg"))));
+    if (::geteuid() == 0) // a device node of its own (the null device's numbers)
+        ASSERT_EQ(::mknod(QFile::encodeName(pictures.file(QStringLiteral("null.jpeg"))).constData(),
+                          S_IFCHR | 0644, ::makedev(1, 3)),
+                  0);
+
+    main->DisplayImage(1);
+
+    EXPECT_EQ(listed(fileList.FileList), QStringList{QStringLiteral("a.jpg")});
+    EXPECT_TRUE(listed(fileList.ListBox1).isEmpty());
+    EXPECT_TRUE(dialogs.calls().empty());
+    EXPECT_FALSE(main->build.Busy);
+}
+
+// A file that turns into something unreadable while the build is on its way
+// to it: emptied, it is reported as not decodable and the build goes on;
+// replaced by a FIFO, it is a file that cannot be read, which ends the build
+// with the error box instead of waiting on the FIFO.
+TEST_F(DisplayImageTest, AFileThatChangesDuringTheBuildIsReportedNotWaitedFor)
+{
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"})
+        jpeg(QString::fromLatin1(name), 16, 12);
+    bool changed = false;
+    duringBuild([&](TBreakDlg& progress) {
+        if (changed || progress.FileNm->text() != QStringLiteral("a.jpg"))
+            return;
+        changed = true;
+        QFile::resize(pictures.file(QStringLiteral("b.jpg")), 0);
+        QFile::remove(pictures.file(QStringLiteral("d.jpg")));
+        ::mkfifo(QFile::encodeName(pictures.file(QStringLiteral("d.jpg"))).constData(), 0644);
+    });
+    dialogs.answer(Dialogs::Answer::Ok);
+    dialogs.answer(Dialogs::Answer::Ok);
+    main->DisplayImage(1);
+
+    ASSERT_TRUE(changed);
+    const auto boxes = dialogs.messages();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("ファイルb.jpgは展開できない形式でした。"));
+    EXPECT_EQ(boxes[1].icon, Dialogs::Icon::Error);
+    EXPECT_TRUE(boxes[1].text.contains(QStringLiteral("d.jpg"))) << boxes[1].text.toStdString();
+    EXPECT_EQ(main->shown.count(), 2); // a.jpg and c.jpg
+    EXPECT_FALSE(main->build.Busy);
+    EXPECT_TRUE(main->isEnabled());
+}
+
+// 10,000 entries, of which 20 are pictures: the pictures become cells and
+// the other files are listed, without a message.
+TEST_F(DisplayImageTest, TenThousandEntriesOfWhichFewArePictures)
+{
+    for (int i = 0; i < 9980; ++i) {
+        QFile file(pictures.file(QStringLiteral("note%1.txt").arg(i, 4, 10, QLatin1Char('0'))));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QStringList names;
+    for (int i = 0; i < 20; ++i) {
+        names << QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
+        jpeg(names.last(), 16, 12);
+    }
+
+    main->DisplayImage(1);
+
+    EXPECT_EQ(main->shown.count(), 20);
+    EXPECT_EQ(listed(fileList.FileList), names);
+    EXPECT_EQ(fileList.ListBox1->count(), 9980);
+    EXPECT_TRUE(dialogs.calls().empty());
 }
 
 TEST_F(DisplayImageTest, PreparedThumbnailsAreFoundInOrder)

@@ -6,6 +6,7 @@
 #include "imaging/BmpWriter.h"
 #include "imaging/JpegEncoder.h"
 #include "imaging/Picture.h"
+#include "support/FaultInjection.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 
@@ -201,6 +202,67 @@ TEST_F(CopyEngineDeathTest, AFullDiskLeavesNoPartialFileAndWarns)
     };
     EXPECT_EXIT(fullDisk(), ::testing::ExitedWithCode(0), "");
     EXPECT_TRUE(targetFiles().isEmpty()) << targetFiles().join(QLatin1Char(' ')).toStdString();
+}
+
+// A read-only destination (a read-only mount, which stops root too): every
+// mode warns for every file, and the files already there keep their bytes.
+TEST_F(CopyEngineDeathTest, AReadOnlyDestinationWarnsAndLeavesItsFilesAlone)
+{
+    if (!canMakeReadOnly())
+        GTEST_SKIP() << "read-only mounts need root and mount namespaces";
+    jpeg(QStringLiteral("a.jpg"));
+    jpeg(QStringLiteral("b.jpg"));
+    target.write(QStringLiteral("a.jpg"), "already here");
+    target.write(QStringLiteral("a.bmp"), "already here");
+
+    const auto readOnly = [this] {
+        if (!makeReadOnly(target.path()))
+            std::_Exit(2);
+        QStringList expected;
+        const QString warning = target.file(QStringLiteral("%1")) + QStringLiteral("がコピーされませんでした。");
+        for (const int mode : {CopyPlain, CopyBmp, CopyJpeg}) {
+            const QString extension = mode == CopyBmp ? QStringLiteral(".bmp") : QStringLiteral(".jpg");
+            dialogs.answer(Dialogs::Answer::All);       // replace a.*: yes, all
+            dialogs.answer(Dialogs::Answer::Retry);     // a.* not copied: once more
+            dialogs.answer(Dialogs::Answer::Abort);     // still not: stop
+            expected << target.file(QStringLiteral("a")) + extension + QStringLiteral("は既に存在します。\n上書きしますか。")
+                     << warning.arg(QStringLiteral("a") + extension) << warning.arg(QStringLiteral("a") + extension);
+            run(mode);
+        }
+        std::_Exit(dialogs.messageTexts() == expected ? 0 : 1);
+    };
+    EXPECT_EXIT(readOnly(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(targetFiles(), QStringList({QStringLiteral("a.bmp"), QStringLiteral("a.jpg")}));
+    EXPECT_EQ(target.read(QStringLiteral("a.jpg")), QByteArray("already here"));
+    EXPECT_EQ(target.read(QStringLiteral("a.bmp")), QByteArray("already here"));
+}
+
+// Copying the shown folder into itself: each picture meets itself as the
+// file already there.  Replacing it with itself leaves it whole, in every
+// mode, and leaves nothing else behind.
+TEST_F(CopyEngineTest, CopyingAFolderOntoItselfKeepsEveryFileWhole)
+{
+    jpeg(QStringLiteral("a.jpg"));
+    bmp(QStringLiteral("b.bmp"));
+    const QByteArray jpegBytes = source.read(QStringLiteral("a.jpg"));
+    const QByteArray bmpBytes = source.read(QStringLiteral("b.bmp"));
+
+    CopyEngine engine(owner, folder, build, Profile(settings.file(QStringLiteral("Pixvoran.ini"))));
+    dialogs.answer(Dialogs::Answer::All);
+    engine.CopyFiles(CopyPlain, false, source.path(), QString(), 0, 0);
+    EXPECT_EQ(source.read(QStringLiteral("a.jpg")), jpegBytes);
+    EXPECT_EQ(source.read(QStringLiteral("b.bmp")), bmpBytes);
+
+    // As JPEG: a.jpg is decoded, then written over itself as a new JPEG
+    // (b.bmp makes b.jpg beside it); the picture is still there, whole.
+    dialogs.answer(Dialogs::Answer::All);
+    engine.CopyFiles(CopyJpeg, false, source.path(), QString(), 0, 0);
+    Picture again;
+    ASSERT_EQ(again.load(source.file(QStringLiteral("a.jpg"))), LoadStatus::Loaded);
+    EXPECT_EQ(again.size(), QSize(40, 30));
+    EXPECT_EQ(source.read(QStringLiteral("b.bmp")), bmpBytes);
+    EXPECT_EQ(QDir(source.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({QStringLiteral("a.jpg"), QStringLiteral("b.bmp"), QStringLiteral("b.jpg")}));
 }
 
 } // namespace

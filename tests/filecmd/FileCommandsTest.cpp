@@ -124,6 +124,25 @@ TEST_F(FileCommandsTest, Rename)
     }
 }
 
+// Another program makes a file of the new name while the user types it: the
+// rename is refused with the message and both files keep their bytes.
+TEST_F(FileCommandsTest, RenameRacingWithANewFileOfThatNameReplacesNothing)
+{
+    picture(QStringLiteral("b.jpg"), 10);
+    main->DisplayImage(1);
+    main->Image1MouseMove(shownNames().indexOf(QStringLiteral("b.jpg")) + 1);
+    const QByteArray content = pictures.read(QStringLiteral("b.jpg"));
+
+    dialogs.enterText(QStringLiteral("c"), [this] { pictures.write(QStringLiteral("c.jpg"), "arrived meanwhile"); });
+    dialogs.answer(Dialogs::Answer::Ok);
+    trigger("Rename1");
+
+    EXPECT_EQ(dialogs.messageTexts(), QStringList({"名前の変更はできませんでした。"}));
+    EXPECT_EQ(pictures.read(QStringLiteral("b.jpg")), content);
+    EXPECT_EQ(pictures.read(QStringLiteral("c.jpg")), QByteArray("arrived meanwhile"));
+    EXPECT_TRUE(shownNames().contains(QStringLiteral("b.jpg")));
+}
+
 TEST_F(FileCommandsTest, RenameResortsOnlyWhenSortedByName)
 {
     picture(QStringLiteral("a.jpg"), 8, 3000);

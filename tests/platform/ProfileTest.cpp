@@ -1,8 +1,10 @@
 #include "platform/Profile.h"
 
+#include "support/FaultInjection.h"
 #include "support/TempFolder.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFileInfo>
 #include <QString>
 
@@ -246,6 +248,38 @@ TEST(ProfileWrite, FailedWriteReturnsFalseAndLeavesThingsAsTheyWere)
     EXPECT_TRUE(QFileInfo(temp.file("Pixvoran.ini")).isDir());
     EXPECT_EQ(temp.read("Pixvoran.ini/inside.txt"), QByteArray("keep me"));
     EXPECT_EQ(profile.readInt(q("Viewer"), q("Width"), 5), 5);
+}
+
+// A settings file of some 20 KB, written where the disk fills at 8 KB and
+// where the folder is read-only: the write says it failed, the file keeps
+// every byte, and no temporary file is left beside it.
+TEST(ProfileWriteDeathTest, FullDiskOrReadOnlyFolderLeavesTheFileWhole)
+{
+    TempFolder temp;
+    QByteArray content = "[Viewer]\r\nTitle=x\r\n[Notes]\r\n";
+    for (int i = 0; content.size() < 20000; ++i)
+        content += "Line" + QByteArray::number(i) + "=" + QByteArray(40, 'a' + char(i % 26)) + "\r\n";
+    const QString path = temp.write("Pixvoran.ini", content);
+    const auto entries = [&temp] { return QDir(temp.path()).entryList(QDir::Files | QDir::Hidden); };
+
+    const auto fullDisk = [&] {
+        limitFileSize(8 * 1024);
+        std::_Exit(Profile(path).writeString(q("Viewer"), q("Title"), q("changed")) ? 1 : 0);
+    };
+    EXPECT_EXIT(fullDisk(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(temp.read("Pixvoran.ini"), content);
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("Pixvoran.ini")});
+
+    if (!canMakeReadOnly())
+        GTEST_SKIP() << "read-only mounts need root and mount namespaces";
+    const auto readOnly = [&] {
+        if (!makeReadOnly(temp.path()))
+            std::_Exit(2);
+        std::_Exit(Profile(path).writeString(q("Viewer"), q("Title"), q("changed")) ? 1 : 0);
+    };
+    EXPECT_EXIT(readOnly(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(temp.read("Pixvoran.ini"), content);
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("Pixvoran.ini")});
 }
 
 TEST(ProfileWrite, LongValuesSurviveWhole)

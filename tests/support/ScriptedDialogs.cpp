@@ -44,6 +44,11 @@ void ScriptedDialogs::enterText(std::optional<QString> text)
     replies_.push_back({Kind::Input, Answer::Ok, std::move(text), {}, {}});
 }
 
+void ScriptedDialogs::enterText(std::optional<QString> text, std::function<void()> meanwhile)
+{
+    replies_.push_back({Kind::Input, Answer::Ok, std::move(text), {}, {}, std::move(meanwhile)});
+}
+
 void ScriptedDialogs::pickFolder(std::optional<QString> folder)
 {
     replies_.push_back({Kind::Folder, Answer::Ok, std::move(folder), {}, {}});
@@ -124,6 +129,8 @@ std::optional<QString> ScriptedDialogs::input(QWidget* owner, const QString& cap
     Reply reply;
     if (!takeReply(Kind::Input, reply))
         return std::nullopt;
+    if (reply.meanwhile)
+        reply.meanwhile();
     return reply.text;
 }
 

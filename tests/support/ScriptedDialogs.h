@@ -35,6 +35,9 @@ public:
     // Queue the answer of the next call of each kind.
     void answer(Answer answer);                                 // a message box
     void enterText(std::optional<QString> text);                // an input box (nullopt = cancel)
+    // The same, with `meanwhile` run while the box is up (another program
+    // changing the folder while the user types, say).
+    void enterText(std::optional<QString> text, std::function<void()> meanwhile);
     void pickFolder(std::optional<QString> folder);
     void pickOpenFile(std::optional<QString> file);
     void pickSaveFile(std::optional<QString> file);
@@ -65,6 +68,7 @@ private:
         std::optional<QString> text;
         std::optional<QColor> color;
         std::function<int(QDialog&)> driver;
+        std::function<void()> meanwhile;
     };
 
     bool takeReply(Kind kind, Reply& reply);

@@ -3,6 +3,7 @@
 #include "controls/JpegDlg.h"
 #include "controls/SpinEdit.h"
 #include "imaging/Picture.h"
+#include "support/FaultInjection.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -146,6 +147,41 @@ TEST_F(ViewerSaveAsTest, ABitmapAsLoadedKeepsItsPixelFormat)
     dialogs.pickSaveFile(target.file(QStringLiteral("shown.bmp")));
     viewer->SaveAs2->trigger();
     EXPECT_EQ(int(uchar(target.read(QStringLiteral("shown.bmp"))[28])), 24);
+}
+
+// Saving over an existing file where the disk fills at 16 KB, and into a
+// read-only folder: the error box names the file, the existing file keeps
+// its bytes, and nothing else is left in the folder.
+using ViewerSaveAsDeathTest = ViewerSaveAsTest;
+
+TEST_F(ViewerSaveAsDeathTest, FullDiskOrReadOnlyFolderKeepsTheOldFile)
+{
+    TViewer* viewer = openOne(QStringLiteral("b.jpg"), QSize(400, 300)); // 360 KB as a bitmap
+    ASSERT_TRUE(viewer);
+    target.write(QStringLiteral("old.bmp"), "keep");
+    const QString destination = target.file(QStringLiteral("old.bmp"));
+    const auto saveOver = [&] {
+        dialogs.pickSaveFile(destination);
+        dialogs.answer(Dialogs::Answer::Yes); // replace it
+        dialogs.answer(Dialogs::Answer::Ok);  // the error box
+        viewer->SaveAs1->trigger();
+        const auto boxes = dialogs.messages();
+        const bool reported = boxes.size() == 2 && boxes[1].icon == Dialogs::Icon::Error
+            && boxes[1].text.startsWith(QStringLiteral("ファイル") + destination + QStringLiteral("に書き込めません"));
+        std::_Exit(reported ? 0 : 1);
+    };
+    const auto folderHoldsOnlyTheOldFile = [&] {
+        EXPECT_EQ(target.read(QStringLiteral("old.bmp")), QByteArray("keep"));
+        EXPECT_EQ(QDir(target.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.bmp")});
+    };
+
+    EXPECT_EXIT((limitFileSize(16 * 1024), saveOver()), ::testing::ExitedWithCode(0), "");
+    folderHoldsOnlyTheOldFile();
+
+    if (!canMakeReadOnly())
+        GTEST_SKIP() << "read-only mounts need root and mount namespaces";
+    EXPECT_EXIT((makeReadOnly(target.path()) ? saveOver() : std::_Exit(2)), ::testing::ExitedWithCode(0), "");
+    folderHoldsOnlyTheOldFile();
 }
 
 } // namespace

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+// Faults for tests to bring about in a child process (a death test's
+// statement), so that nothing outside the child is touched.
+
+// The disk fills after `bytes`: no file can grow beyond that size, and a
+// write past it fails (with SIGXFSZ ignored) as on a full disk.
+void limitFileSize(std::int64_t bytes);
+
+// Makes `folder` read-only for this process only, the way a read-only file
+// system is (writes fail with EROFS, also for root): a private mount
+// namespace with the folder bind-mounted onto itself read-only.  False when
+// the system does not allow it (not root, no mount namespaces).
+bool makeReadOnly(const QString& folder);
+
+// Whether makeReadOnly works here; tried in a child process.
+bool canMakeReadOnly();
