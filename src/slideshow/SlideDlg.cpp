@@ -309,8 +309,10 @@ void TSlideDlg::LastImage(bool FreeViewer)
 
 bool TSlideDlg::eventFilter(QObject* watched, QEvent* event)
 {
-    // Esc during the show ends it, as closing the window does.
-    if (showing_ && watched == SlideViewer && event->type() == QEvent::KeyPress
+    // Esc during the show ends it, as closing the window does.  The event's
+    // type is looked at first: the viewer sends events of its own while it
+    // is being destroyed, when it can no longer be taken for a viewer.
+    if (showing_ && event->type() == QEvent::KeyPress && watched == SlideViewer
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         LastImage(true);
         return true;

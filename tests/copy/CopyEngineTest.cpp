@@ -238,8 +238,10 @@ TEST_F(CopyEngineDeathTest, AReadOnlyDestinationWarnsAndLeavesItsFilesAlone)
 }
 
 // Copying the shown folder into itself: each picture meets itself as the
-// file already there.  Replacing it with itself leaves it whole, in every
-// mode, and leaves nothing else behind.
+// file already there.  A plain copy of a file onto itself is refused with
+// the warning (the file stays as it is); a conversion writes the new
+// picture beside it and puts it in its place.  Either way every file is
+// whole afterwards and nothing else is left behind.
 TEST_F(CopyEngineTest, CopyingAFolderOntoItselfKeepsEveryFileWhole)
 {
     jpeg(QStringLiteral("a.jpg"));
@@ -248,10 +250,15 @@ TEST_F(CopyEngineTest, CopyingAFolderOntoItselfKeepsEveryFileWhole)
     const QByteArray bmpBytes = source.read(QStringLiteral("b.bmp"));
 
     CopyEngine engine(owner, folder, build, Profile(settings.file(QStringLiteral("Pixvoran.ini"))));
-    dialogs.answer(Dialogs::Answer::All);
+    dialogs.answer(Dialogs::Answer::All);   // replace a.jpg: yes, all
+    dialogs.answer(Dialogs::Answer::Abort); // a.jpg not copied: stop
     engine.CopyFiles(CopyPlain, false, source.path(), QString(), 0, 0);
+    EXPECT_EQ(dialogs.messageTexts(),
+              QStringList({source.file(QStringLiteral("a.jpg")) + QStringLiteral("は既に存在します。\n上書きしますか。"),
+                           source.file(QStringLiteral("a.jpg")) + QStringLiteral("がコピーされませんでした。")}));
     EXPECT_EQ(source.read(QStringLiteral("a.jpg")), jpegBytes);
     EXPECT_EQ(source.read(QStringLiteral("b.bmp")), bmpBytes);
+    EXPECT_EQ(QDir(source.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 
     // As JPEG: a.jpg is decoded, then written over itself as a new JPEG
     // (b.bmp makes b.jpg beside it); the picture is still there, whole.
