@@ -137,10 +137,19 @@ struct ChildReport {
     bool gridConsistent = false;   // the thumbnail as the grid fits it
     double viewerMs = 0;
     double gridMs = 0;
+    long peakGrowthKB = 0; // the peak resident memory above what the child started with
 };
+
+long peakResidentKB()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
 
 ChildReport loadBothWays(const QString& path)
 {
+    const long startKB = peakResidentKB();
     ChildReport report;
     QElapsedTimer timer;
     timer.start();
@@ -180,6 +189,7 @@ ChildReport loadBothWays(const QString& path)
     } else {
         report.gridConsistent = thumbnail.reduced.isNull();
     }
+    report.peakGrowthKB = peakResidentKB() - startKB;
     return report;
 }
 
@@ -187,21 +197,9 @@ struct FileResult {
     ChildReport report;
     bool finished = false; // exited normally after reporting
     bool hung = false;     // killed after kSecondsPerFile
-    double peakGrowthMB = 0; // the child's peak resident memory above what it started with
 };
 
 constexpr int kSecondsPerFile = 10;
-
-long residentKB()
-{
-    long pages = 0, resident = 0;
-    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
-}
 
 FileResult loadInChild(const QString& path)
 {
@@ -209,7 +207,6 @@ FileResult loadInChild(const QString& path)
     int channel[2];
     if (::pipe(channel) != 0)
         return result;
-    const long startKB = residentKB();
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
@@ -221,11 +218,10 @@ FileResult loadInChild(const QString& path)
     QElapsedTimer timer;
     timer.start();
     int status = 0;
-    rusage usage{};
-    while (::wait4(child, &status, WNOHANG, &usage) == 0) {
+    while (::waitpid(child, &status, WNOHANG) == 0) {
         if (timer.elapsed() > kSecondsPerFile * 1000) {
             ::kill(child, SIGKILL);
-            ::wait4(child, &status, 0, &usage);
+            ::waitpid(child, &status, 0);
             result.hung = true;
             break;
         }
@@ -237,7 +233,6 @@ FileResult loadInChild(const QString& path)
     result.finished = !result.hung && read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (read)
         result.report = report;
-    result.peakGrowthMB = double(std::max(0L, usage.ru_maxrss - startKB)) / 1024.0;
     return result;
 }
 
@@ -298,10 +293,11 @@ void sweep(const QString& suite)
         EXPECT_EQ(report.gridStatus, report.viewerStatus) << "the grid and the viewer disagree";
         EXPECT_TRUE(report.viewerConsistent);
         EXPECT_TRUE(report.gridConsistent);
-        EXPECT_LE(result.peakGrowthMB, memoryBoundMB(report));
+        const double growthMB = double(report.peakGrowthKB) / 1024.0;
+        EXPECT_LE(growthMB, memoryBoundMB(report));
         viewerTime.note(report.viewerMs, relative);
         gridTime.note(report.gridMs, relative);
-        memory.note(result.peakGrowthMB, relative);
+        memory.note(growthMB, relative);
         const bool decodes = report.viewerStatus == int(LoadStatus::Loaded);
         (decodes ? loaded : refused)++;
 
