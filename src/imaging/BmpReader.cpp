@@ -41,7 +41,7 @@ DecodedPicture readBmpPixels(QIODevice& device, QImage& pixels)
     // The reader's pixels (at most 4 bytes each) and the program's 3-byte
     // copy of them.
     const std::int64_t needed = width * height * 7;
-    if (needed > pictureMemoryBudget())
+    if (width * height > kPixelsAnyFileMayDeclare && needed > pictureMemoryBudget())
         return DecodedPicture::tooLargeFor(extent, needed);
 
     // Qt's reader fills the picture it is given when the format and size

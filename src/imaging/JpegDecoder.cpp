@@ -135,12 +135,17 @@ bool runDecode(DecodeSession& session, QIODevice& device, QSize cover)
     const int width = int(cinfo->output_width);
     const int height = int(cinfo->output_height);
     session.pixelBytes = std::int64_t(width) * height * 3;
-    const std::int64_t budget = pictureMemoryBudget();
-    if (session.pixelBytes > budget) {
-        session.result = DecodedPicture::tooLargeFor(full, session.pixelBytes);
-        return false;
+    if (std::int64_t(full.width()) * full.height() > kPixelsAnyFileMayDeclare) {
+        // Pictures this large are measured against the memory there is;
+        // smaller ones (at most 48 MB of pixels and 96 MB of the library's
+        // buffers) are not worth asking the system for every thumbnail.
+        const std::int64_t budget = pictureMemoryBudget();
+        if (session.pixelBytes > budget) {
+            session.result = DecodedPicture::tooLargeFor(full, session.pixelBytes);
+            return false;
+        }
+        cinfo->mem->max_memory_to_use = long(budget - session.pixelBytes);
     }
-    cinfo->mem->max_memory_to_use = long(budget - session.pixelBytes);
     session.result.image = QImage(width, height, QImage::Format_RGB888);
     if (session.result.image.isNull()) {
         session.result = DecodedPicture::tooLargeFor(full, session.pixelBytes);

@@ -16,9 +16,10 @@
 //   declaresMoreThanFileHolds), is NotDecodable before anything is allocated
 //   for it; so is data the library rejects (not a JPEG, 12-bit, unsupported
 //   colour space, corrupt tables, more than 1000 scans, ...).
-// - A picture whose bitmap at the scale asked for, with the library's
-//   buffers, needs more than pictureMemoryBudget() is NotDecodable with
-//   tooLarge set, before the memory is taken.
+// - A picture of more than kPixelsAnyFileMayDeclare pixels whose bitmap at
+//   the scale asked for, with the library's buffers, needs more than
+//   pictureMemoryBudget() is NotDecodable with tooLarge set, before the
+//   memory is taken.
 // - A premature end of the data is only a warning: the picture decodes and
 //   the missing part comes out grey.
 // - Every path releases the library's memory; nothing is printed.

@@ -5,10 +5,11 @@
 // How much memory one picture may take when it is loaded: three quarters of
 // what the system can still give the program without swapping (MemAvailable
 // of /proc/meminfo), and no more than the process's own address-space and
-// data limits leave.  A picture whose pixels (and, for JPEG, the decoder's
-// whole-picture buffers) need more is refused as too large for the memory
-// there is, with a message saying so, instead of being allocated and making
-// the system swap or kill the program.
+// data limits leave.  A picture of more than kPixelsAnyFileMayDeclare
+// pixels whose pixels (and, for JPEG, the decoder's whole-picture buffers)
+// need more is refused as too large for the memory there is, with a message
+// saying so, instead of being allocated and making the system swap or kill
+// the program.
 std::int64_t pictureMemoryBudget();
 
 // The same figure from its parts, for tests: `available` from /proc/meminfo
