@@ -7,6 +7,7 @@
 
 #include <QDir>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -35,7 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QStringList arguments = QString::fromUtf8(fuzzBytes(data, size)).split(QChar(0));
     const CommandLineRequest request = interpretCommandLine(arguments, workingFolder());
-    if (!isFullFolderOrEmpty(request.currentDir) || !isFullFolderOrEmpty(request.thumbDir))
+    if (!isFullFolderOrEmpty(request.currentDir) || !isFullFolderOrEmpty(request.thumbDir)) {
+        std::fprintf(stderr, "folder [%s], thumbnails [%s]\n", qPrintable(request.currentDir),
+                     qPrintable(request.thumbDir));
         std::abort();
+    }
     return 0;
 }

@@ -7,7 +7,7 @@ QString existingFullFolder(const QString& path, const QString& workingFolder)
 {
     if (path.isEmpty())
         return {};
-    const QString full = QDir::cleanPath(QDir(workingFolder).absoluteFilePath(path));
+    const QString full = QDir::cleanPath(absoluteFileSystemPath(path, workingFolder));
     if (!QFileInfo(full).isDir())
         return {};
     return withTrailingSlash(full);
@@ -17,7 +17,7 @@ namespace {
 
 bool namesSomething(const QString& path, const QString& workingFolder)
 {
-    return QFileInfo::exists(QDir(workingFolder).absoluteFilePath(path));
+    return QFileInfo::exists(absoluteFileSystemPath(path, workingFolder));
 }
 
 // The folder an argument opens: the folder it names, else its folder part.

@@ -12,3 +12,10 @@ QString folderPartOf(const QString& path)
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     return slash < 0 ? QString() : path.left(slash + 1);
 }
+
+QString absoluteFileSystemPath(const QString& path, const QString& base)
+{
+    if (path.startsWith(QLatin1Char('/')))
+        return path;
+    return withTrailingSlash(base) + path;
+}

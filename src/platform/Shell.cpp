@@ -1,5 +1,7 @@
 #include "platform/Shell.h"
 
+#include "platform/FolderPath.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -52,7 +54,7 @@ void setLauncher(Launcher* replacement)
 
 bool launch(const QString& path, const QStringList& arguments, const QString& workingFolder)
 {
-    const QFileInfo target(QDir(workingFolder).absoluteFilePath(path));
+    const QFileInfo target(absoluteFileSystemPath(path, workingFolder));
     if (target.isDir())
         return launcher().openFolder(target.absoluteFilePath());
     if (isProgram(target))

@@ -22,6 +22,7 @@ protected:
         root.write(QStringLiteral("pics/a.jpg"), "x");
         root.makeFolder(QStringLiteral("th"));
         root.write(QStringLiteral("plain.txt"), "x");
+        root.makeFolder(QStringLiteral(":colon"));
     }
 
     QString expand(const char* text) const
@@ -57,6 +58,11 @@ TEST_F(CommandLineTest, FormsOfTheCommandLine)
         {"arguments after the fourth are ignored", {"@pics/", "@th/", "", "/90", "more"}, "@pics/", "@th/", "", "90"},
         {"an empty first argument keeps its place", {"", "@th/"}, "", "@th/", nullptr, nullptr},
         {"an empty second argument", {"@pics/", ""}, "@pics/", "", nullptr, nullptr},
+        // Qt takes ":" for its built-in resources; here it is only a character
+        // of a file name.
+        {"a colon names nothing in the working folder", {":"}, "", "", nullptr, nullptr},
+        {"colon slash is no folder either", {":/", ":/"}, "", "", nullptr, nullptr},
+        {"a folder whose name starts with a colon", {":colon", ":colon/"}, "@:colon/", "@:colon/", nullptr, nullptr},
     };
     for (const CommandLineCase& c : cases) {
         SCOPED_TRACE(c.label);
