@@ -12,6 +12,7 @@
 #include "grid/ShownPictures.h"
 #include "grid/ThumbnailLook.h"
 #include "grid/ThumbnailPrefetcher.h"
+#include "imaging/PictureFileErrors.h"
 #include "platform/Dialogs.h"
 #include "platform/FileIcons.h"
 #include "platform/FolderPath.h"
@@ -148,7 +149,10 @@ ThumbnailBrowser::BuildEnd ThumbnailBrowser::buildCells(const ImageList& list, T
             std::rethrow_exception(picture.error);
         if (picture.status == LoadStatus::NotDecodable) {
             // The progress dialog stays on top: boxes shown meanwhile belong to it.
-            reportNotDecodable(&progress, record.Name);
+            if (picture.tooLarge)
+                dialogs().errorBox(&progress, tooLargeText(record.Name, picture.fullSize));
+            else
+                reportNotDecodable(&progress, record.Name);
             FileListWin.addOtherFile(record.Name, associatedIcon(folder.CurrentDir + record.Name));
             continue;
         }

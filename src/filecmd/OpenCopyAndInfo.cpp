@@ -37,7 +37,7 @@ void FileCommands::OriginalToClipClick()
     Picture picture;
     try {
         if (picture.load(folder.CurrentDir + name) == LoadStatus::NotDecodable) {
-            reportNotDecodable(&owner_, name);
+            reportNotDecodable(&owner_, name, picture);
             return;
         }
     } catch (const std::exception& error) {

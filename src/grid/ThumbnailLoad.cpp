@@ -53,6 +53,9 @@ LoadStatus loadJpeg(const QString& path, int imageSize, ThumbnailPicture& result
     if (!file.seek(0))
         throw FileReadError(path, file.errorString());
     const DecodedPicture decoded = decodeJpeg(file, options);
+    result.tooLarge = decoded.tooLarge;
+    if (decoded.tooLarge)
+        result.fullSize = decoded.fullSize;
     if (decoded.status == LoadStatus::Loaded) {
         result.fullSize = decoded.fullSize;
         result.reduced = scaleNearest(decoded.image, fittedPictureSize(result.fullSize, imageSize));
@@ -74,6 +77,9 @@ LoadStatus loadBitmap(const QString& path, int imageSize, QImage& scratch, Thumb
         file, [imageSize](QSize full) { return fittedPictureSize(full, imageSize); }, scratch);
     if (scratch.sizeInBytes() > kKeptScratchBytes)
         scratch = QImage();
+    result.tooLarge = decoded.tooLarge;
+    if (decoded.tooLarge)
+        result.fullSize = decoded.fullSize;
     if (decoded.status == LoadStatus::Loaded) {
         result.fullSize = decoded.fullSize;
         result.reduced = std::move(decoded.image);

@@ -55,6 +55,7 @@ struct ThumbnailPicture {
     // memory): the build reports it when it reaches this file.
     std::exception_ptr error;
     LoadStatus status = LoadStatus::NotDecodable;
+    bool tooLarge = false;  // NotDecodable only for the memory it needs (see DecodedPicture.h)
     QSize fullSize;         // the loaded picture's own size (from its header)
     // fittedPictureSize(fullSize, imageSize), Format_RGB888; null when that
     // size is empty.

@@ -20,9 +20,11 @@ DecodedPicture readBmpPixels(QIODevice& device, QImage& pixels)
     const QSize declared = reader.size();
     watch.throwIfReadFailed();
     // A bitmap stored top down declares a negative height (and Qt gives it
-    // as declared); the picture it makes is just as large.
-    const std::int64_t width = std::abs(std::int64_t(declared.width()));
-    const std::int64_t height = std::abs(std::int64_t(declared.height()));
+    // as declared); the picture it makes is just as large.  A header Qt
+    // cannot read gives no size at all (-1 x -1).
+    const bool sizeKnown = declared.width() > 0 && declared.height() != 0;
+    const std::int64_t width = sizeKnown ? std::int64_t(declared.width()) : 0;
+    const std::int64_t height = sizeKnown ? std::abs(std::int64_t(declared.height())) : 0;
     const QSize extent(int(std::min<std::int64_t>(width, INT_MAX)), int(std::min<std::int64_t>(height, INT_MAX)));
     const auto refuse = [&extent](const QString& why) {
         DecodedPicture result = DecodedPicture::notDecodable(why);
@@ -48,12 +50,12 @@ DecodedPicture readBmpPixels(QIODevice& device, QImage& pixels)
     // match, so a picture of the right shape is reused.  It is cleared first:
     // the part short pixel data leaves unfilled comes out black (or palette
     // colour 0), never left-over memory.
-    if (declared.isValid() && !declared.isEmpty() && reader.imageFormat() != QImage::Format_Invalid) {
-        if (pixels.size() != declared || pixels.format() != reader.imageFormat()) {
+    if (!extent.isEmpty() && reader.imageFormat() != QImage::Format_Invalid) {
+        if (pixels.size() != extent || pixels.format() != reader.imageFormat()) {
             pixels = QImage();
-            pixels = QImage(declared, reader.imageFormat());
+            pixels = QImage(extent, reader.imageFormat());
             if (pixels.isNull())
-                return DecodedPicture::tooLargeFor(declared, needed);
+                return DecodedPicture::tooLargeFor(extent, needed);
         }
         pixels.fill(0);
     }
@@ -80,7 +82,7 @@ DecodedPicture readBmp(QIODevice& device)
     if (image.format() != QImage::Format_RGB888)
         image.convertTo(QImage::Format_RGB888);
     if (image.isNull())
-        return DecodedPicture::notDecodable(QStringLiteral("not enough memory for the picture"));
+        return DecodedPicture::tooLargeFor(result.fullSize, std::int64_t(result.fullSize.width()) * result.fullSize.height() * 3);
     result.image = std::move(image);
     return result;
 }

@@ -97,9 +97,8 @@ bool runDecode(DecodeSession& session, QIODevice& device, QSize cover)
         // The library's whole-picture buffers (progressive and multi-scan
         // files) did not fit beside the bitmap.
         const int code = session.errors.base.msg_code;
-        if (code == JERR_NO_BACKING_STORE || code == JERR_OUT_OF_MEMORY) {
-            session.result = DecodedPicture::tooLargeFor(session.result.fullSize,
-                                                         session.pixelBytes + cinfo->mem->max_memory_to_use);
+        if (session.pixelBytes > 0 && (code == JERR_NO_BACKING_STORE || code == JERR_OUT_OF_MEMORY)) {
+            session.result = DecodedPicture::tooLargeFor(session.result.fullSize, session.pixelBytes);
             return false;
         }
         return fail(session, QString::fromLocal8Bit(session.errors.message));
@@ -144,7 +143,8 @@ bool runDecode(DecodeSession& session, QIODevice& device, QSize cover)
             session.result = DecodedPicture::tooLargeFor(full, session.pixelBytes);
             return false;
         }
-        cinfo->mem->max_memory_to_use = long(budget - session.pixelBytes);
+        // (0 would mean no limit to the library.)
+        cinfo->mem->max_memory_to_use = long(std::max<std::int64_t>(1, budget - session.pixelBytes));
     }
     session.result.image = QImage(width, height, QImage::Format_RGB888);
     if (session.result.image.isNull()) {

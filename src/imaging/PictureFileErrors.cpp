@@ -25,10 +25,9 @@ QString notDecodableText(const QString& fileName)
 
 QString tooLargeText(const QString& fileName, QSize size)
 {
+    // One arg() call: a "%1" in the file name stays as it is.
     return QStringLiteral("ファイル%1(%2×%3ﾋﾟｸｾﾙ)は大きすぎて、メモリに読み込めません。")
-        .arg(fileName)
-        .arg(size.width())
-        .arg(size.height());
+        .arg(fileName, QString::number(size.width()), QString::number(size.height()));
 }
 
 NotDecodableError::NotDecodableError(const QString& fileName)

@@ -14,7 +14,7 @@ DecodedPicture readBmpReduced(QIODevice& device, const std::function<QSize(QSize
         if (!result.image.isNull() && result.image.format() != QImage::Format_RGB888)
             result.image.convertTo(QImage::Format_RGB888);
         if (result.image.isNull())
-            return DecodedPicture::notDecodable(QStringLiteral("not enough memory for the picture"));
+            return DecodedPicture::tooLargeFor(result.fullSize, std::int64_t(target.width()) * target.height() * 3);
     }
     return result;
 }

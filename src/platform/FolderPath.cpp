@@ -1,5 +1,7 @@
 #include "platform/FolderPath.h"
 
+#include <QDir>
+
 QString withTrailingSlash(const QString& folder)
 {
     if (folder.endsWith(QLatin1Char('/')))
@@ -17,5 +19,5 @@ QString absoluteFileSystemPath(const QString& path, const QString& base)
 {
     if (path.startsWith(QLatin1Char('/')))
         return path;
-    return withTrailingSlash(base) + path;
+    return withTrailingSlash(base.isEmpty() ? QDir::currentPath() : base) + path;
 }

@@ -133,7 +133,7 @@ void TSetWallPaperDlg::OKBtnClick()
     try {
         Picture picture;
         if (picture.load(picturePath_) == LoadStatus::NotDecodable)
-            throw NotDecodableError(QFileInfo(picturePath_).fileName());
+            throw NotDecodableError(picture, QFileInfo(picturePath_).fileName());
         const int mode = RadioOriginal->isChecked() ? 0 : RadioFit->isChecked() ? 1 : 2;
         const QSize size = wallpaperSize(mode, picture.size(), screenSize(), SpinEdit1->currentValue());
         QDir().mkpath(dataFolder_);

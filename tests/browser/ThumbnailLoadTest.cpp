@@ -310,6 +310,28 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ScaledThumbnail,
                                            ReduceCase{{1000, 1000}, 32}, ReduceCase{{100, 60}, 132},
                                            ReduceCase{{2000, 50}, 132}));
 
+// The same bitmap stored top down: the rows in the opposite order and the
+// height negative.
+QByteArray topDown(const QByteArray& bottomUp)
+{
+    const auto field = [&bottomUp](int at) {
+        return qint32(quint8(bottomUp[at]) | quint8(bottomUp[at + 1]) << 8 | quint8(bottomUp[at + 2]) << 16
+                      | quint32(quint8(bottomUp[at + 3])) << 24);
+    };
+    const int offset = field(10);
+    const int width = field(18);
+    const int height = field(22);
+    const int bits = quint8(bottomUp[28]) | quint8(bottomUp[29]) << 8;
+    const int stride = (width * bits + 31) / 32 * 4;
+    QByteArray result = bottomUp.left(offset);
+    for (int row = height - 1; row >= 0; --row)
+        result += bottomUp.mid(offset + row * stride, stride);
+    const qint32 negative = -height;
+    for (int i = 0; i < 4; ++i)
+        result[22 + i] = char(quint32(negative) >> (8 * i));
+    return result;
+}
+
 // A bitmap read straight into a thumbnail is exactly readBmp's picture
 // reduced; one scratch picture serves every bitmap in turn, and the part
 // short pixel data leaves out is black, not what the bitmap before left.
@@ -325,6 +347,8 @@ TEST(BitmapThumbnail, IsTheFullPictureReducedWhateverCameBefore)
         {"24-bit", colour, 132},
         {"24-bit, short pixel data", colour.left(colour.size() / 3), 132},
         {"24-bit again", colour, 50},
+        {"top down", topDown(colour), 132},
+        {"top down, short pixel data", topDown(colour).left(colour.size() / 3), 132},
         {"palette", bmpBytes(palette(90, 140)), 132},
         {"palette, short pixel data", bmpBytes(palette(90, 140)).left(3000), 132},
         {"one bit", bmpBytes(mono(77, 31)), 132},
