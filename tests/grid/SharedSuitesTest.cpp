@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <iostream>
 #include <map>
@@ -165,7 +166,8 @@ ChildReport loadBothWays(const QString& path)
     report.warnings = picture.warnings();
     report.viewerConsistent = picture.isEmpty()
         ? picture.image().isNull()
-        : picture.image().size() == picture.size() && picture.image().format() == QImage::Format_RGB888;
+        : picture.image().size() == picture.size() && picture.image().format() == QImage::Format_RGB888
+            && picture.kind() == Picture::kindForFile(path);
 
     const QFileInfo file(path);
     ThumbnailRequest request;
@@ -197,6 +199,7 @@ struct FileResult {
     ChildReport report;
     bool finished = false; // exited normally after reporting
     bool hung = false;     // killed after kSecondsPerFile
+    QString failure;       // how the child ended otherwise
 };
 
 constexpr int kSecondsPerFile = 10;
@@ -215,24 +218,38 @@ FileResult loadInChild(const QString& path)
         ::_exit(written ? 0 : 1);
     }
     ::close(channel[1]);
+    if (child < 0) {
+        ::close(channel[0]);
+        result.failure = QStringLiteral("fork failed");
+        return result;
+    }
     QElapsedTimer timer;
     timer.start();
     int status = 0;
-    while (::waitpid(child, &status, WNOHANG) == 0) {
+    for (;;) {
+        const pid_t ended = ::waitpid(child, &status, WNOHANG);
+        if (ended == child || (ended < 0 && errno != EINTR))
+            break;
         if (timer.elapsed() > kSecondsPerFile * 1000) {
             ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
+            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
             result.hung = true;
             break;
         }
         ::usleep(2000);
     }
+    // The child has ended (and its end of the pipe with it), so this read
+    // cannot wait.
     ChildReport report;
     const bool read = ::read(channel[0], &report, sizeof report) == ssize_t(sizeof report);
     ::close(channel[0]);
     result.finished = !result.hung && read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (read)
         result.report = report;
+    if (!result.finished && !result.hung)
+        result.failure = WIFSIGNALED(status) ? QStringLiteral("killed by signal %1").arg(WTERMSIG(status))
+                                             : QStringLiteral("exit status %1").arg(WEXITSTATUS(status));
     return result;
 }
 
@@ -284,7 +301,7 @@ void sweep(const QString& suite)
 
         const FileResult result = loadInChild(path);
         EXPECT_FALSE(result.hung) << "still loading after " << kSecondsPerFile << " s";
-        ASSERT_TRUE(result.hung || result.finished) << "the child crashed";
+        EXPECT_TRUE(result.hung || result.finished) << "the child crashed: " << result.failure.toStdString();
         if (!result.finished)
             continue;
         const ChildReport& report = result.report;

@@ -156,7 +156,8 @@ TEST_P(DeclaredJpegSize, RefusedWhenTheFileIsTooSmallForIt)
     const DeclaredSizeCase& c = GetParam();
     const QByteArray small = encodeJpeg(noisyPicture({64, 64}, 9), 90, false);
     QByteArray claiming = withDeclaredSize(small, c.width, c.height);
-    ASSERT_LT(claiming.size(), 16 * 1024);
+    // Small enough for every row: 4097 x 4096 pixels need 8194 bytes.
+    ASSERT_LT(claiming.size(), 8194);
     if (c.fileBytes > 0)
         claiming.append(QByteArray(c.fileBytes - claiming.size(), '\0'));
 

@@ -9,10 +9,12 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -46,9 +48,23 @@ DecodedPicture decodeFile(const QString& path, const std::function<DecodedPictur
     return decode(file);
 }
 
+// What each kept bitmap must give, by the file's name.
+const std::map<QString, LoadStatus> kBitmapVerdicts = {
+    // 3071 x 7 pixels in an OS/2 header, most rows missing: read as far as it goes.
+    {QStringLiteral("os2-short-rows.bmp"), LoadStatus::Loaded},
+    // 29 bytes declaring 4864 x 28596 pixels stored top down: refused at once.
+    {QStringLiteral("os2-top-down-huge.bmp"), LoadStatus::NotDecodable},
+};
+
 TEST(FuzzFindings, Bitmaps)
 {
-    for (const QString& path : findings(QStringLiteral("bmp"))) {
+    const QStringList kept = findings(QStringLiteral("bmp"));
+    ASSERT_FALSE(kept.isEmpty()) << "no findings in " << kFindings.toStdString();
+    for (const QString& path : kept) {
+        const auto verdict = kBitmapVerdicts.find(QFileInfo(path).fileName());
+        ASSERT_NE(verdict, kBitmapVerdicts.end()) << "no verdict for " << path.toStdString();
+        EXPECT_EQ(decodeFile(path, [](QIODevice& d) { return readBmp(d); }).status, verdict->second)
+            << path.toStdString();
         expectConsistent(decodeFile(path, [](QIODevice& d) { return readBmp(d); }), path);
         // Reduced as the grid fits it: a very wide bitmap to no rows, and
         // then to no pixels.
@@ -67,7 +83,10 @@ TEST(FuzzFindings, Bitmaps)
 
 TEST(FuzzFindings, Jpegs)
 {
-    for (const QString& path : findings(QStringLiteral("jpeg"))) {
+    const QStringList kept = findings(QStringLiteral("jpeg"));
+    if (kept.isEmpty())
+        GTEST_SKIP() << "the JPEG fuzzer has found nothing to keep";
+    for (const QString& path : kept) {
         expectConsistent(decodeFile(path, [](QIODevice& d) { return decodeJpeg(d); }), path);
         expectConsistent(
             decodeFile(path, [](QIODevice& d) { return decodeJpeg(d, DecodeOptions::covering({96, 72})); }), path);

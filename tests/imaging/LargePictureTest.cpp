@@ -124,6 +124,10 @@ TEST_F(LargePicture, GridDecodesAnEighth)
 
 TEST_F(LargePicture, ViewerDecodesItWhole)
 {
+    // 900 MB of pixels: a machine (or a moment) with less to give makes the
+    // picture too large, which the next test covers.
+    if (pictureMemoryBudget() < (std::int64_t(1) << 30))
+        GTEST_SKIP() << "less than 1 GB of memory to give to one picture";
     Picture picture;
     ASSERT_EQ(picture.load(path_), LoadStatus::Loaded) << picture.problem().toStdString();
     EXPECT_EQ(picture.image().size(), QSize(20000, 15000));

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 
@@ -19,26 +20,41 @@ void limitFileSize(std::int64_t bytes)
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
-bool makeReadOnly(const QString& folder)
+namespace {
+
+// System calls only, so that it may run in the child of a forked process.
+bool mountReadOnly(const char* path)
 {
-    const QByteArray path = QFile::encodeName(QDir(folder).absolutePath());
     if (::unshare(CLONE_NEWNS) != 0)
         return false;
     // Mounts made from here on stay in this process's namespace.
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
         return false;
-    if (::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) != 0)
+    if (::mount(path, path, nullptr, MS_BIND, nullptr) != 0)
         return false;
-    return ::mount(nullptr, path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+    return ::mount(nullptr, path, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+}
+
+} // namespace
+
+bool makeReadOnly(const QString& folder)
+{
+    return mountReadOnly(QFile::encodeName(QDir(folder).absolutePath()).constData());
 }
 
 bool canMakeReadOnly()
 {
-    const QString probe = QDir::tempPath();
+    // Everything Qt is needed for is done before the fork: the child of a
+    // process with threads may only make system calls.
+    const QByteArray probe = QFile::encodeName(QDir(QDir::tempPath()).absolutePath());
     const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(makeReadOnly(probe) && ::access(QFile::encodeName(probe).constData(), W_OK) != 0 ? 0 : 1);
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        ::_exit(mountReadOnly(probe.constData()) && ::access(probe.constData(), W_OK) != 0 ? 0 : 1);
+    }
     int status = 0;
-    ::waitpid(child, &status, 0);
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
