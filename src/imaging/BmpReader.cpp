@@ -43,8 +43,12 @@ DecodedPicture readBmpPixels(QIODevice& device, QImage& pixels)
     // The reader's pixels (at most 4 bytes each) and the program's 3-byte
     // copy of them.
     const std::int64_t needed = width * height * 7;
-    if (width * height > kPixelsAnyFileMayDeclare && needed > pictureMemoryBudget())
-        return DecodedPicture::tooLargeFor(extent, needed);
+    PictureMemoryReservation reservation;
+    if (width * height > kPixelsAnyFileMayDeclare) {
+        if (needed > pictureMemoryBudget())
+            return DecodedPicture::tooLargeFor(extent, needed);
+        reservation.hold(needed);
+    }
 
     // Qt's reader fills the picture it is given when the format and size
     // match, so a picture of the right shape is reused.  It is cleared first:

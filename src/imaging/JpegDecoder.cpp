@@ -47,6 +47,7 @@ struct DecodeSession {
     JpegDeviceSource source;
     ScanLimit scanLimit{};
     std::int64_t pixelBytes = 0; // what the output bitmap takes
+    PictureMemoryReservation reservation; // held until the decode is over
     bool created = false;
     volatile bool rowsComplete = false;
     DecodedPicture result;
@@ -138,11 +139,20 @@ bool runDecode(DecodeSession& session, QIODevice& device, QSize cover)
         // Pictures this large are measured against the memory there is;
         // smaller ones (at most 48 MB of pixels and 96 MB of the library's
         // buffers) are not worth asking the system for every thumbnail.
+        // A file of several scans is decoded from the library's buffer of
+        // all its coefficients: 128 bytes a block of 8 x 8 samples.
+        std::int64_t coefficientBytes = 0;
+        if (jpeg_has_multiple_scans(cinfo)) {
+            for (int c = 0; c < cinfo->num_components; ++c)
+                coefficientBytes += std::int64_t(cinfo->comp_info[c].width_in_blocks)
+                    * cinfo->comp_info[c].height_in_blocks * 128;
+        }
         const std::int64_t budget = pictureMemoryBudget();
-        if (session.pixelBytes > budget) {
-            session.result = DecodedPicture::tooLargeFor(full, session.pixelBytes);
+        if (session.pixelBytes + coefficientBytes > budget) {
+            session.result = DecodedPicture::tooLargeFor(full, session.pixelBytes + coefficientBytes);
             return false;
         }
+        session.reservation.hold(session.pixelBytes + coefficientBytes);
         // (0 would mean no limit to the library.)
         cinfo->mem->max_memory_to_use = long(std::max<std::int64_t>(1, budget - session.pixelBytes));
     }

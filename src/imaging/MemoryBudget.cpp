@@ -1,9 +1,11 @@
 #include "imaging/MemoryBudget.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -12,6 +14,8 @@ namespace {
 
 // When nothing tells how much memory there is: 1 GB.
 constexpr std::int64_t kUnknownAvailable = std::int64_t(1) << 30;
+
+std::atomic<std::int64_t> reservedBytes{0};
 
 std::int64_t meminfoAvailable()
 {
@@ -29,6 +33,57 @@ std::int64_t meminfoAvailable()
     }
     std::fclose(file);
     return kilobytes < 0 ? -1 : kilobytes * 1024;
+}
+
+// A number from a control group file; -1 for "max", a missing file or
+// anything else.
+std::int64_t groupValue(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "re");
+    if (!file)
+        return -1;
+    long long value = -1;
+    if (std::fscanf(file, "%lld", &value) != 1)
+        value = -1;
+    std::fclose(file);
+    return value;
+}
+
+// The control group (version 2) of the process, from its leaf up to the
+// root: the least room any limit along the way leaves.
+std::int64_t groupRoom()
+{
+    std::FILE* file = std::fopen("/proc/self/cgroup", "re");
+    if (!file)
+        return -1;
+    char line[4096];
+    std::string group;
+    while (std::fgets(line, sizeof line, file)) {
+        if (std::strncmp(line, "0::", 3) == 0) {
+            group = line + 3;
+            while (!group.empty() && (group.back() == '\n' || group.back() == '\r'))
+                group.pop_back();
+            break;
+        }
+    }
+    std::fclose(file);
+    if (group.empty() || group.find("..") != std::string::npos)
+        return -1;
+    std::int64_t room = -1;
+    for (;;) {
+        const std::string folder = "/sys/fs/cgroup" + (group == "/" ? std::string() : group);
+        const std::int64_t limit = groupValue(folder + "/memory.max");
+        const std::int64_t used = groupValue(folder + "/memory.current");
+        if (limit >= 0 && used >= 0) {
+            const std::int64_t left = std::max<std::int64_t>(0, limit - used);
+            room = room < 0 ? left : std::min(room, left);
+        }
+        if (group == "/" || group.empty())
+            break;
+        const std::size_t slash = group.find_last_of('/');
+        group = slash == 0 || slash == std::string::npos ? "/" : group.substr(0, slash);
+    }
+    return room;
 }
 
 std::int64_t limitOf(int resource)
@@ -58,24 +113,48 @@ void currentUse(std::int64_t& addressUsed, std::int64_t& dataUsed)
 
 } // namespace
 
-std::int64_t pictureMemoryBudget(std::int64_t available, std::int64_t addressLimit, std::int64_t addressUsed,
-                                 std::int64_t dataLimit, std::int64_t dataUsed)
+std::int64_t pictureMemoryBudget(const MemoryRoom& room)
 {
-    std::int64_t room = available < 0 ? kUnknownAvailable : available;
-    if (addressLimit >= 0)
-        room = std::min(room, std::max<std::int64_t>(0, addressLimit - addressUsed));
-    if (dataLimit >= 0)
-        room = std::min(room, std::max<std::int64_t>(0, dataLimit - dataUsed));
-    return room / 4 * 3;
+    std::int64_t left = room.available < 0 ? kUnknownAvailable : room.available;
+    if (room.groupRoom >= 0)
+        left = std::min(left, room.groupRoom);
+    if (room.addressLimit >= 0)
+        left = std::min(left, std::max<std::int64_t>(0, room.addressLimit - room.addressUsed));
+    if (room.dataLimit >= 0)
+        left = std::min(left, std::max<std::int64_t>(0, room.dataLimit - room.dataUsed));
+    return std::max<std::int64_t>(0, left / 4 * 3 - room.reserved);
 }
 
 std::int64_t pictureMemoryBudget()
 {
-    std::int64_t addressUsed = 0;
-    std::int64_t dataUsed = 0;
-    const std::int64_t addressLimit = limitOf(RLIMIT_AS);
-    const std::int64_t dataLimit = limitOf(RLIMIT_DATA);
-    if (addressLimit >= 0 || dataLimit >= 0)
-        currentUse(addressUsed, dataUsed);
-    return pictureMemoryBudget(meminfoAvailable(), addressLimit, addressUsed, dataLimit, dataUsed);
+    MemoryRoom room;
+    room.available = meminfoAvailable();
+    room.groupRoom = groupRoom();
+    room.addressLimit = limitOf(RLIMIT_AS);
+    room.dataLimit = limitOf(RLIMIT_DATA);
+    if (room.addressLimit >= 0 || room.dataLimit >= 0)
+        currentUse(room.addressUsed, room.dataUsed);
+    room.reserved = PictureMemoryReservation::total();
+    return pictureMemoryBudget(room);
+}
+
+PictureMemoryReservation::PictureMemoryReservation(std::int64_t bytes)
+{
+    hold(bytes);
+}
+
+PictureMemoryReservation::~PictureMemoryReservation()
+{
+    reservedBytes -= bytes_;
+}
+
+void PictureMemoryReservation::hold(std::int64_t bytes)
+{
+    reservedBytes += bytes - bytes_;
+    bytes_ = bytes;
+}
+
+std::int64_t PictureMemoryReservation::total()
+{
+    return reservedBytes.load();
 }

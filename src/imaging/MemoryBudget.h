@@ -4,16 +4,49 @@
 
 // How much memory one picture may take when it is loaded: three quarters of
 // what the system can still give the program without swapping (MemAvailable
-// of /proc/meminfo), and no more than the process's own address-space and
-// data limits leave.  A picture of more than kPixelsAnyFileMayDeclare
+// of /proc/meminfo), of what the memory limits of the program's control
+// group leave (memory.max - memory.current, in a container or a systemd
+// slice), and of what the process's own address-space and data limits
+// leave, less what loads running at the same time have reserved (see
+// PictureMemoryReservation).  A picture of more than kPixelsAnyFileMayDeclare
 // pixels whose pixels (and, for JPEG, the decoder's whole-picture buffers)
 // need more is refused as too large for the memory there is, with a message
 // saying so, instead of being allocated and making the system swap or kill
 // the program.
 std::int64_t pictureMemoryBudget();
 
-// The same figure from its parts, for tests: `available` from /proc/meminfo
-// (negative when unknown), the address-space and data limits (negative when
-// unlimited) and the process's current address space and data use.
-std::int64_t pictureMemoryBudget(std::int64_t available, std::int64_t addressLimit, std::int64_t addressUsed,
-                                 std::int64_t dataLimit, std::int64_t dataUsed);
+// What the budget is made of; a negative figure means unknown or no limit.
+struct MemoryRoom {
+    std::int64_t available = -1;    // MemAvailable
+    std::int64_t groupRoom = -1;    // the tightest control group's limit less its use
+    std::int64_t addressLimit = -1; // RLIMIT_AS
+    std::int64_t addressUsed = 0;
+    std::int64_t dataLimit = -1;    // RLIMIT_DATA
+    std::int64_t dataUsed = 0;
+    std::int64_t reserved = 0;      // held by loads in progress
+};
+
+// The budget from its parts (1 GB assumed for `available` when unknown).
+std::int64_t pictureMemoryBudget(const MemoryRoom& room);
+
+// Memory a load is about to take, held against the budget of every other
+// load (the thumbnail threads, the slide show's preloading) until the load
+// is over: memory that has been allocated but not yet filled does not show
+// in MemAvailable.
+class PictureMemoryReservation {
+public:
+    PictureMemoryReservation() = default;
+    explicit PictureMemoryReservation(std::int64_t bytes);
+    ~PictureMemoryReservation();
+    PictureMemoryReservation(const PictureMemoryReservation&) = delete;
+    PictureMemoryReservation& operator=(const PictureMemoryReservation&) = delete;
+
+    // Replaces what this reservation holds.
+    void hold(std::int64_t bytes);
+
+    // What all reservations hold now.
+    static std::int64_t total();
+
+private:
+    std::int64_t bytes_ = 0;
+};

@@ -211,24 +211,43 @@ TEST(LargeProgressivePicture, LibraryBuffersStayWithinTheMemoryLeft)
 #endif
 }
 
-// The budget: three quarters of the smallest room there is.
-TEST(MemoryBudget, ThreeQuartersOfTheSmallestRoom)
+// The budget: three quarters of the smallest room there is, less what other
+// loads hold.
+TEST(MemoryBudget, ThreeQuartersOfTheSmallestRoomLessWhatIsReserved)
 {
     constexpr std::int64_t MB = std::int64_t(1) << 20;
     struct Case {
-        std::int64_t available, addressLimit, addressUsed, dataLimit, dataUsed, budget;
+        const char* label;
+        MemoryRoom room;
+        std::int64_t budget;
     };
     const Case cases[] = {
-        {8000 * MB, -1, 0, -1, 0, 6000 * MB},               // no limits: what the system has
-        {8000 * MB, 1000 * MB, 200 * MB, -1, 0, 600 * MB},  // the address space left
-        {8000 * MB, -1, 0, 500 * MB, 100 * MB, 300 * MB},   // the data segment left
-        {400 * MB, 4000 * MB, 100 * MB, -1, 0, 300 * MB},   // the system has less
-        {8000 * MB, 100 * MB, 200 * MB, -1, 0, 0},          // already past the limit
-        {-1, -1, 0, -1, 0, 768 * MB},                       // unknown: 1 GB assumed
+        {"no limits: what the system has", {8000 * MB, -1, -1, 0, -1, 0, 0}, 6000 * MB},
+        {"the control group's room", {8000 * MB, 800 * MB, -1, 0, -1, 0, 0}, 600 * MB},
+        {"the address space left", {8000 * MB, -1, 1000 * MB, 200 * MB, -1, 0, 0}, 600 * MB},
+        {"the data segment left", {8000 * MB, -1, -1, 0, 500 * MB, 100 * MB, 0}, 300 * MB},
+        {"the system has less", {400 * MB, 2000 * MB, 4000 * MB, 100 * MB, -1, 0, 0}, 300 * MB},
+        {"already past the limit", {8000 * MB, -1, 100 * MB, 200 * MB, -1, 0, 0}, 0},
+        {"unknown: 1 GB assumed", {-1, -1, -1, 0, -1, 0, 0}, 768 * MB},
+        {"other loads hold some", {8000 * MB, -1, -1, 0, -1, 0, 1000 * MB}, 5000 * MB},
+        {"other loads hold more than there is", {800 * MB, -1, -1, 0, -1, 0, 1000 * MB}, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(pictureMemoryBudget(c.available, c.addressLimit, c.addressUsed, c.dataLimit, c.dataUsed), c.budget)
-            << c.available << " " << c.addressLimit << " " << c.dataLimit;
+        EXPECT_EQ(pictureMemoryBudget(c.room), c.budget) << c.label;
+}
+
+TEST(MemoryBudget, ReservationsAreHeldUntilTheyEnd)
+{
+    const std::int64_t before = PictureMemoryReservation::total();
+    {
+        PictureMemoryReservation a(100);
+        PictureMemoryReservation b;
+        b.hold(50);
+        EXPECT_EQ(PictureMemoryReservation::total(), before + 150);
+        b.hold(20);
+        EXPECT_EQ(PictureMemoryReservation::total(), before + 120);
+    }
+    EXPECT_EQ(PictureMemoryReservation::total(), before);
 }
 
 } // namespace
