@@ -49,40 +49,59 @@ std::int64_t groupValue(const std::string& path)
     return value;
 }
 
-// The control group (version 2) of the process, from its leaf up to the
-// root: the least room any limit along the way leaves.
+// The least room the memory limits along a control group's path leave, from
+// its leaf up to the root of its hierarchy; -1 when none is set.  (Version
+// 1 writes "no limit" as a number near 2^63.)
+std::int64_t roomAlong(const std::string& root, std::string group, const char* limitFile, const char* usageFile)
+{
+    if (group.empty() || group.find("..") != std::string::npos)
+        return -1;
+    std::int64_t room = -1;
+    for (;;) {
+        const std::string folder = root + (group == "/" ? std::string() : group);
+        const std::int64_t limit = groupValue(folder + "/" + limitFile);
+        const std::int64_t used = groupValue(folder + "/" + usageFile);
+        if (limit >= 0 && limit < (std::int64_t(1) << 62) && used >= 0) {
+            const std::int64_t left = std::max<std::int64_t>(0, limit - used);
+            room = room < 0 ? left : std::min(room, left);
+        }
+        if (group == "/")
+            break;
+        const std::size_t slash = group.find_last_of('/');
+        group = slash == 0 || slash == std::string::npos ? "/" : group.substr(0, slash);
+    }
+    return room;
+}
+
+// The process's control groups: version 2 ("0::/path") and version 1's
+// memory controller ("N:memory:/path"); the tighter of the two.
 std::int64_t groupRoom()
 {
     std::FILE* file = std::fopen("/proc/self/cgroup", "re");
     if (!file)
         return -1;
     char line[4096];
-    std::string group;
+    std::int64_t room = -1;
+    const auto tighter = [&room](std::int64_t other) {
+        if (other >= 0)
+            room = room < 0 ? other : std::min(room, other);
+    };
     while (std::fgets(line, sizeof line, file)) {
-        if (std::strncmp(line, "0::", 3) == 0) {
-            group = line + 3;
-            while (!group.empty() && (group.back() == '\n' || group.back() == '\r'))
-                group.pop_back();
-            break;
-        }
+        std::string entry = line;
+        while (!entry.empty() && (entry.back() == '\n' || entry.back() == '\r'))
+            entry.pop_back();
+        const std::size_t first = entry.find(':');
+        const std::size_t second = first == std::string::npos ? first : entry.find(':', first + 1);
+        if (second == std::string::npos)
+            continue;
+        const std::string controllers = entry.substr(first + 1, second - first - 1);
+        const std::string group = entry.substr(second + 1);
+        if (entry.compare(0, first, "0") == 0 && controllers.empty())
+            tighter(roomAlong("/sys/fs/cgroup", group, "memory.max", "memory.current"));
+        else if (controllers == "memory")
+            tighter(roomAlong("/sys/fs/cgroup/memory", group, "memory.limit_in_bytes", "memory.usage_in_bytes"));
     }
     std::fclose(file);
-    if (group.empty() || group.find("..") != std::string::npos)
-        return -1;
-    std::int64_t room = -1;
-    for (;;) {
-        const std::string folder = "/sys/fs/cgroup" + (group == "/" ? std::string() : group);
-        const std::int64_t limit = groupValue(folder + "/memory.max");
-        const std::int64_t used = groupValue(folder + "/memory.current");
-        if (limit >= 0 && used >= 0) {
-            const std::int64_t left = std::max<std::int64_t>(0, limit - used);
-            room = room < 0 ? left : std::min(room, left);
-        }
-        if (group == "/" || group.empty())
-            break;
-        const std::size_t slash = group.find_last_of('/');
-        group = slash == 0 || slash == std::string::npos ? "/" : group.substr(0, slash);
-    }
     return room;
 }
 
