@@ -86,7 +86,8 @@ DecodedPicture readBmp(QIODevice& device)
     if (image.format() != QImage::Format_RGB888)
         image.convertTo(QImage::Format_RGB888);
     if (image.isNull())
-        return DecodedPicture::tooLargeFor(result.fullSize, std::int64_t(result.fullSize.width()) * result.fullSize.height() * 3);
+        return DecodedPicture::tooLargeFor(result.fullSize,
+                                           std::int64_t(result.fullSize.width()) * result.fullSize.height() * 3);
     result.image = std::move(image);
     return result;
 }

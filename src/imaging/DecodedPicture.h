@@ -31,9 +31,9 @@ inline bool exceedsPixelLimit(std::int64_t width, std::int64_t height)
 // A picture of more than 2^24 pixels (4096 x 4096) must come in a file of at
 // least one byte for every 2048 of its pixels.  Photographs are far denser,
 // and so is a flat grey JPEG as cameras and editors write it (cjpeg's flat
-// grey 4096 x 4096: 1 byte in 63 pixels, 1 in 170 optimized or progressive); only an
-// arithmetic-coded picture of one flat colour can be smaller, and it is
-// refused.  A small file declaring a huge picture is refused before anything
+// grey 4096 x 4096: 1 byte in 63 pixels, 1 in 170 optimized or
+// progressive); only an arithmetic-coded picture of one flat colour can be
+// smaller, and it is refused.  A small file declaring a huge picture is refused before anything
 // is allocated for it, so a few kilobytes can never make the program
 // allocate or decode hundreds of megabytes of nothing.
 inline constexpr std::int64_t kPixelsAnyFileMayDeclare = std::int64_t(1) << 24;
