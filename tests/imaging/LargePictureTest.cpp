@@ -5,6 +5,7 @@
 #include "imaging/MemoryBudget.h"
 #include "imaging/Picture.h"
 
+#include "support/FaultInjection.h"
 #include "support/TempFolder.h"
 
 // clang-format off
@@ -16,12 +17,8 @@
 
 #include <QFile>
 
-#include <csignal>
 #include <cstdlib>
 #include <vector>
-
-#include <sys/resource.h>
-#include <unistd.h>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -145,14 +142,7 @@ TEST_F(LargePicture, TooLargeForTheMemoryLeftIsRefusedClearly)
     GTEST_SKIP() << "AddressSanitizer needs an unlimited address space";
 #else
     const auto withLittleMemory = [] {
-        long long size = 0;
-        std::FILE* statm = std::fopen("/proc/self/statm", "r");
-        if (!statm || std::fscanf(statm, "%lld", &size) != 1)
-            std::_Exit(2);
-        std::fclose(statm);
-        const rlim_t room = rlim_t(size) * rlim_t(::sysconf(_SC_PAGESIZE)) + (rlim_t(600) << 20);
-        const rlimit limit{room, room};
-        if (setrlimit(RLIMIT_AS, &limit) != 0)
+        if (!limitAddressSpace(std::int64_t(600) << 20))
             std::_Exit(3);
 
         Picture thumbnail;
@@ -190,14 +180,7 @@ TEST(LargeProgressivePicture, LibraryBuffersStayWithinTheMemoryLeft)
         EXPECT_EQ(picture.image().size(), QSize(1000, 750));
     }
     const auto withLittleMemory = [&] {
-        long long size = 0;
-        std::FILE* statm = std::fopen("/proc/self/statm", "r");
-        if (!statm || std::fscanf(statm, "%lld", &size) != 1)
-            std::_Exit(2);
-        std::fclose(statm);
-        const rlim_t room = rlim_t(size) * rlim_t(::sysconf(_SC_PAGESIZE)) + (rlim_t(100) << 20);
-        const rlimit limit{room, room};
-        if (setrlimit(RLIMIT_AS, &limit) != 0)
+        if (!limitAddressSpace(std::int64_t(100) << 20))
             std::_Exit(3);
         Picture picture;
         if (picture.load(baseline, DecodeOptions::covering({96, 72})) != LoadStatus::Loaded)

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 
 #include <sched.h>
@@ -18,6 +19,21 @@ void limitFileSize(std::int64_t bytes)
     const rlimit limit{rlim_t(bytes), rlim_t(bytes)};
     ::setrlimit(RLIMIT_FSIZE, &limit);
     std::signal(SIGXFSZ, SIG_IGN);
+}
+
+bool limitAddressSpace(std::int64_t room)
+{
+    long long pages = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "re");
+    if (!statm)
+        return false;
+    const bool read = std::fscanf(statm, "%lld", &pages) == 1;
+    std::fclose(statm);
+    if (!read)
+        return false;
+    const rlim_t bytes = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + rlim_t(room);
+    const rlimit limit{bytes, bytes};
+    return ::setrlimit(RLIMIT_AS, &limit) == 0;
 }
 
 namespace {

@@ -11,6 +11,11 @@
 // write past it fails (with SIGXFSZ ignored) as on a full disk.
 void limitFileSize(std::int64_t bytes);
 
+// Memory runs out after `room` more bytes of address space than the process
+// uses now: allocations beyond fail.  (Not under AddressSanitizer, which
+// needs an unlimited address space.)  False when the limit could not be set.
+bool limitAddressSpace(std::int64_t room);
+
 // Makes `folder` read-only for this process only, the way a read-only file
 // system is (writes fail with EROFS, also for root): a private mount
 // namespace with the folder bind-mounted onto itself read-only.  False when
