@@ -35,11 +35,9 @@ DecodedPicture readBmpPixels(QIODevice& device, QImage& pixels)
         return refuse(QStringLiteral("the picture declares %1 x %2 pixels, more than the program decodes")
                           .arg(width)
                           .arg(height));
-    if (declaresMoreThanFileHolds(width, height, device.size()))
-        return refuse(QStringLiteral("the picture declares %1 x %2 pixels, more than %3 bytes can hold")
-                          .arg(width)
-                          .arg(height)
-                          .arg(device.size()));
+    const std::int64_t fileBytes = device.size();
+    if (declaresMoreThanFileHolds(width, height, fileBytes))
+        return refuse(declaresMoreThanFileHoldsText(width, height, fileBytes));
     // The reader's pixels (at most 4 bytes each) and the program's 3-byte
     // copy of them.
     const std::int64_t needed = width * height * 7;

@@ -45,6 +45,15 @@ inline bool declaresMoreThanFileHolds(std::int64_t width, std::int64_t height, s
     return pixels > kPixelsAnyFileMayDeclare && pixels / kMaxPixelsPerFileByte > fileBytes;
 }
 
+// Why such a picture was refused, for DecodedPicture::problem.
+inline QString declaresMoreThanFileHoldsText(std::int64_t width, std::int64_t height, std::int64_t fileBytes)
+{
+    return QStringLiteral("the picture declares %1 x %2 pixels, more than %3 bytes can hold")
+        .arg(width)
+        .arg(height)
+        .arg(fileBytes);
+}
+
 struct DecodeOptions {
     // JPEG only: when not empty, decode with the DCT scaling of libjpeg at the
     // smallest M/8 (M = 1..8) whose output still covers this size on both

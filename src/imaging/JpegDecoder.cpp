@@ -116,11 +116,9 @@ bool runDecode(DecodeSession& session, QIODevice& device, QSize cover)
     session.result.fullSize = full;
     if (full.isEmpty())
         return fail(session, QStringLiteral("the picture has no pixels"));
-    if (declaresMoreThanFileHolds(full.width(), full.height(), device.size()))
-        return fail(session, QStringLiteral("the picture declares %1 x %2 pixels, more than %3 bytes can hold")
-                                 .arg(full.width())
-                                 .arg(full.height())
-                                 .arg(device.size()));
+    const std::int64_t fileBytes = device.size();
+    if (declaresMoreThanFileHolds(full.width(), full.height(), fileBytes))
+        return fail(session, declaresMoreThanFileHoldsText(full.width(), full.height(), fileBytes));
 
     const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
     cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
