@@ -5,6 +5,9 @@
 //   jpeg-2mp/    500 JPEG pictures of 1632 x 1224, quality 90
 //   bmp-2mp/     100 24-bit bitmaps of 1600 x 1200
 //   jpeg-vga/    10,000 JPEG pictures of 640 x 480, quality 90
+//   jpeg-tiny/   10,000 JPEG pictures of 16 x 12, quality 90: decoding them
+//                costs next to nothing, so building them shows the work per
+//                picture besides decoding
 //
 // Every picture is different: smooth shapes of colour with a grain of noise
 // on top, so the JPEG files are about as large as camera photos of the same
@@ -44,6 +47,7 @@ constexpr Recipe kRecipes[] = {
     {"jpeg-2mp", 500, 1632, 1224, false},
     {"bmp-2mp", 100, 1600, 1200, true},
     {"jpeg-vga", 10000, 640, 480, false},
+    {"jpeg-tiny", 10000, 16, 12, false},
 };
 
 constexpr int kQuality = 90;

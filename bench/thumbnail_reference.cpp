@@ -7,8 +7,9 @@
 //           columns.  Each thread reads every file into the same buffer and
 //           decodes every picture into the same pixels, so no time goes into
 //           allocating and faulting in fresh memory;
-//   bitmap: Qt's BMP reader asked for the fitted size (QImageReader with a
-//           scaled size), which reads the bitmap and scales it.
+//   bitmap: the file mapped into memory, its header read, and only the rows
+//           and columns the reduction to the fitted size keeps copied out
+//           of it (uncompressed 24-bit bitmaps, as bench/run's folder holds).
 //
 // The threads take the files of the folder (sorted by name) one by one.  The
 // thumbnails are dropped as soon as they are made.
@@ -29,9 +30,10 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QImageReader>
 
 #include <atomic>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <thread>
@@ -88,14 +90,49 @@ bool decodeJpeg(Session& session, const QByteArray& bytes, qint64 length, int si
     return true;
 }
 
+std::uint32_t little32(const uchar* at)
+{
+    return std::uint32_t(at[0]) | std::uint32_t(at[1]) << 8 | std::uint32_t(at[2]) << 16
+        | std::uint32_t(at[3]) << 24;
+}
+
+bool bitmapThumbnail(const QString& path, int side)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 length = file.size();
+    const uchar* bytes = file.map(0, length);
+    if (!bytes || length < 54 || little32(bytes + 14) != 40 || bytes[28] != 24 || little32(bytes + 30) != 0)
+        return false;
+    const std::uint32_t offset = little32(bytes + 10);
+    const int width = int(little32(bytes + 18));
+    const int storedHeight = int(little32(bytes + 22));
+    const int height = std::abs(storedHeight);
+    const qint64 rowBytes = (qint64(width) * 3 + 3) & ~qint64(3);
+    if (width <= 0 || height == 0 || offset + rowBytes * height > length)
+        return false;
+    const QSize fitted = fittedPictureSize({width, height}, side);
+    QImage thumbnail(fitted, QImage::Format_RGB888);
+    for (int y = 0; y < fitted.height(); ++y) {
+        const int row = nearestSourceIndex(y, height, fitted.height());
+        const uchar* source = bytes + offset + rowBytes * (storedHeight > 0 ? height - 1 - row : row);
+        uchar* target = thumbnail.scanLine(y);
+        for (int x = 0; x < fitted.width(); ++x) {
+            const uchar* pixel = source + qint64(nearestSourceIndex(x, width, fitted.width())) * 3;
+            target[0] = pixel[2];
+            target[1] = pixel[1];
+            target[2] = pixel[0];
+            target += 3;
+        }
+    }
+    return !thumbnail.isNull();
+}
+
 bool thumbnailOf(const QString& path, int side, Buffers& buffers)
 {
-    if (path.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive)) {
-        QImageReader reader(path, "bmp");
-        const QSize full = reader.size();
-        reader.setScaledSize(fittedPictureSize(full, side));
-        return !reader.read().isNull();
-    }
+    if (path.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive))
+        return bitmapThumbnail(path, side);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;

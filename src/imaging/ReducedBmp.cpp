@@ -1,10 +1,14 @@
 #include "imaging/ReducedBmp.h"
 
 #include "imaging/BmpReader.h"
+#include "imaging/BmpRowReader.h"
 #include "imaging/NearestScale.h"
 
 DecodedPicture readBmpReduced(QIODevice& device, const std::function<QSize(QSize)>& reducedSize, QImage& scratch)
 {
+    // Uncompressed bitmaps: only the kept rows are read.
+    if (std::optional<DecodedPicture> fromRows = readBmpRowsReduced(device, reducedSize))
+        return std::move(*fromRows);
     DecodedPicture result = readBmpPixels(device, scratch);
     if (result.status != LoadStatus::Loaded)
         return result;

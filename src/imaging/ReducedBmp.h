@@ -15,10 +15,11 @@
 // Format_RGB888.  fullSize is the bitmap's own size; the image is null when
 // the reduced size is empty.
 //
-// The full-size pixels are read into `scratch`, which the caller keeps for
-// the next bitmap: a folder of bitmaps of one size then reads every one into
-// the same memory instead of allocating, clearing and converting a full-size
-// picture per file.  Reduced first and converted after, the colours are those
+// An uncompressed bitmap is read row by row, only the rows the reduction
+// keeps (BmpRowReader.h).  Any other bitmap is read whole: its full-size
+// pixels go into `scratch`, which the caller keeps for the next bitmap, so a
+// folder of bitmaps of one size reads every one into the same memory instead
+// of allocating, clearing and converting a full-size picture per file.  Reduced first and converted after, the colours are those
 // of converting first, as every conversion maps pixel by pixel.
 //
 // Throws FileReadError only when reading `device` failed.  Reentrant with a
