@@ -7,9 +7,10 @@
 //           columns.  Each thread reads every file into the same buffer and
 //           decodes every picture into the same pixels, so no time goes into
 //           allocating and faulting in fresh memory;
-//   bitmap: the file mapped into memory, its header read, and only the rows
-//           and columns the reduction to the fitted size keeps copied out
-//           of it (uncompressed 24-bit bitmaps, as bench/run's folder holds).
+//   bitmap: the header read, then only the rows the reduction to the fitted
+//           size keeps, one positional read each into a buffer the thread
+//           reuses, and the kept columns copied out of them (uncompressed
+//           24-bit bitmaps, as bench/run's folder holds).
 //
 // The threads take the files of the folder (sorted by name) one by one.  The
 // thumbnails are dropped as soon as they are made.
@@ -38,6 +39,9 @@
 #include <memory>
 #include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -96,43 +100,50 @@ std::uint32_t little32(const uchar* at)
         | std::uint32_t(at[3]) << 24;
 }
 
-bool bitmapThumbnail(const QString& path, int side)
+// Positional reads of the kept rows: on this machine several times faster
+// than mapping the file and touching the same rows (the page faults cost
+// more than the copies).
+bool bitmapThumbnail(const QString& path, int side, Buffers& buffers)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    const qint64 length = file.size();
-    const uchar* bytes = file.map(0, length);
-    if (!bytes || length < 54 || little32(bytes + 14) != 40 || bytes[28] != 24 || little32(bytes + 30) != 0)
-        return false;
-    const std::uint32_t offset = little32(bytes + 10);
-    const int width = int(little32(bytes + 18));
-    const int storedHeight = int(little32(bytes + 22));
-    const int height = std::abs(storedHeight);
-    const qint64 rowBytes = (qint64(width) * 3 + 3) & ~qint64(3);
-    if (width <= 0 || height == 0 || offset + rowBytes * height > length)
-        return false;
-    const QSize fitted = fittedPictureSize({width, height}, side);
-    QImage thumbnail(fitted, QImage::Format_RGB888);
-    for (int y = 0; y < fitted.height(); ++y) {
-        const int row = nearestSourceIndex(y, height, fitted.height());
-        const uchar* source = bytes + offset + rowBytes * (storedHeight > 0 ? height - 1 - row : row);
-        uchar* target = thumbnail.scanLine(y);
-        for (int x = 0; x < fitted.width(); ++x) {
-            const uchar* pixel = source + qint64(nearestSourceIndex(x, width, fitted.width())) * 3;
-            target[0] = pixel[2];
-            target[1] = pixel[1];
-            target[2] = pixel[0];
-            target += 3;
+    uchar header[54];
+    bool made = false;
+    if (::pread(fd, header, sizeof header, 0) == qint64(sizeof header) && little32(header + 14) == 40
+        && header[28] == 24 && little32(header + 30) == 0) {
+        const std::uint32_t offset = little32(header + 10);
+        const int width = int(little32(header + 18));
+        const int storedHeight = int(little32(header + 22));
+        const int height = std::abs(storedHeight);
+        const qint64 rowBytes = (qint64(width) * 3 + 3) & ~qint64(3);
+        const QSize fitted = fittedPictureSize({width, height}, side);
+        QImage thumbnail(fitted, QImage::Format_RGB888);
+        if (buffers.pixels.size() < size_t(rowBytes))
+            buffers.pixels.resize(size_t(rowBytes));
+        made = width > 0 && height > 0 && !thumbnail.isNull();
+        for (int y = 0; made && y < fitted.height(); ++y) {
+            const int row = nearestSourceIndex(y, height, fitted.height());
+            const qint64 at = offset + rowBytes * (storedHeight > 0 ? height - 1 - row : row);
+            made = ::pread(fd, buffers.pixels.data(), size_t(rowBytes), off_t(at)) == rowBytes;
+            uchar* target = thumbnail.scanLine(y);
+            for (int x = 0; made && x < fitted.width(); ++x) {
+                const uchar* pixel = buffers.pixels.data() + qint64(nearestSourceIndex(x, width, fitted.width())) * 3;
+                target[0] = pixel[2];
+                target[1] = pixel[1];
+                target[2] = pixel[0];
+                target += 3;
+            }
         }
     }
-    return !thumbnail.isNull();
+    ::close(fd);
+    return made;
 }
 
 bool thumbnailOf(const QString& path, int side, Buffers& buffers)
 {
     if (path.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive))
-        return bitmapThumbnail(path, side);
+        return bitmapThumbnail(path, side, buffers);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;

@@ -7,6 +7,7 @@
 #include "controls/BusyCursor.h"
 #include "grid/BuildControl.h"
 #include "grid/FolderSource.h"
+#include "grid/FramePacer.h"
 #include "grid/PictureFileChoice.h"
 #include "grid/PlateTexts.h"
 #include "grid/ShownPictures.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QScreen>
 #include <QScrollArea>
 
 #include <memory>
@@ -132,6 +134,13 @@ ThumbnailBrowser::BuildEnd ThumbnailBrowser::buildCells(const ImageList& list, T
     }
     const int workers = ThumbnailPrefetcher::defaultWorkerCount();
     ThumbnailPrefetcher loader(std::move(requests), workers, ThumbnailPrefetcher::defaultAhead(workers));
+    // The screen shows the progress (the picture being loaded, the cells so
+    // far) once a frame; the events that come meanwhile, the interrupt among
+    // them, are let through then too, and the interrupt is looked at after
+    // every picture.
+    const QScreen* screen = window_.widget().screen();
+    FramePacer frames(
+        build.progressInterval.value_or(FramePacer::refreshInterval(screen ? screen->refreshRate() : 0)));
 
     int taken = 0;
     for (const AList& record : list) {
@@ -156,8 +165,10 @@ ThumbnailBrowser::BuildEnd ThumbnailBrowser::buildCells(const ImageList& list, T
             FileListWin.addOtherFile(record.Name, associatedIcon(folder.CurrentDir + record.Name));
             continue;
         }
-        progress.setFileText(record.Name);
-        QApplication::processEvents();
+        if (frames.due()) {
+            progress.setFileText(record.Name);
+            QApplication::processEvents();
+        }
         if (build.BreakRequested) {
             if (build.SilentBreak) {
                 build.SilentBreak = false;
@@ -189,7 +200,7 @@ void ThumbnailBrowser::addCell(const AList& record, QSize fullSize, QImage reduc
     Q_ASSERT(reduced.isNull() || reduced.size() == cell.picture.size());
     cell.bitmap = std::move(reduced);
     shown.append(std::move(cell));
-    grid->repaintCell(N);
+    grid->updateCell(N);
 }
 
 void ThumbnailBrowser::finishBuild(bool shownAny, int ReportEmpty)

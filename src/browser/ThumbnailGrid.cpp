@@ -51,6 +51,12 @@ void ThumbnailGrid::repaintCell(int N)
     repaint(platesShown_ ? (cell.frame | cell.plate) : cell.frame);
 }
 
+void ThumbnailGrid::updateCell(int N)
+{
+    const ThumbCell& cell = cells_.cell(N);
+    update(platesShown_ ? (cell.frame | cell.plate) : cell.frame);
+}
+
 QSize ThumbnailGrid::extentSize() const
 {
     const QRect area = cells_.extent(platesShown_);

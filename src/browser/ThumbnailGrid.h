@@ -23,8 +23,10 @@ public:
     void setLook(int bevelWidth, bool platesShown);
     bool platesShown() const { return platesShown_; }
 
-    // Paints cell N now (cells appear one by one while a folder opens).
+    // Paints cell N now.
     void repaintCell(int N);
+    // Paints cell N with the next frame (cells appear while a folder opens).
+    void updateCell(int N);
 
     // The area the cells need; the scrolling area scrolls over it.
     QSize extentSize() const;

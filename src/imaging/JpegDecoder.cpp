@@ -190,7 +190,8 @@ bool runDecode(DecodeSession& session, QIODevice& device, QSize cover)
 
 DecodedPicture decodeJpeg(QIODevice& device, const DecodeOptions& options)
 {
-    auto session = std::make_unique<DecodeSession>();
+    // Default-initialised: the source's read buffer is not zeroed first.
+    auto session = std::make_unique_for_overwrite<DecodeSession>();
     const bool decoded = runDecode(*session, device, options.cover);
     if (session->source.readFailed) {
         const auto* file = qobject_cast<const QFileDevice*>(&device);

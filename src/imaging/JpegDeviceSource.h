@@ -21,6 +21,9 @@ struct JpegDeviceSource {
     QIODevice* device = nullptr;
     bool startOfFile = true;
     bool readFailed = false;
+    // Filled before it is read; a session that holds a source is made
+    // default-initialised (std::make_unique_for_overwrite), since zeroing
+    // these 64 KB for every picture cost more than decoding a small one.
     std::array<JOCTET, 64 * 1024> buffer;
 };
 

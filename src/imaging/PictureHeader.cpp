@@ -54,7 +54,8 @@ bool readJpegHeader(HeaderSession& session, QIODevice& device, QSize& size)
 
 std::optional<QSize> jpegSize(QIODevice& device)
 {
-    auto session = std::make_unique<HeaderSession>();
+    // Default-initialised: the source's read buffer is not zeroed first.
+    auto session = std::make_unique_for_overwrite<HeaderSession>();
     QSize size;
     const bool read = readJpegHeader(*session, device, size);
     if (session->source.readFailed)

@@ -69,6 +69,8 @@ protected:
     // progress dialog shows.
     void duringBuild(std::function<void(TBreakDlg&)> step)
     {
+        // Acting at a given picture needs the progress shown after every one.
+        main->build.progressInterval = std::chrono::nanoseconds(0);
         auto* timer = new QTimer(main.get());
         timer->setInterval(0);
         QObject::connect(timer, &QTimer::timeout, main.get(), [this, step] {
@@ -286,6 +288,45 @@ TEST_F(DisplayImageTest, InterruptAfterTheTenthPicture)
     EXPECT_TRUE(main->isEnabled());
     EXPECT_TRUE(fileList.isEnabled());
     EXPECT_FALSE(main->build.Busy);
+}
+
+// However fast the pictures come, the progress is shown and events are let
+// through once a frame, not once a picture; an interrupt made then is acted
+// on at once.
+TEST_F(DisplayImageTest, ProgressIsShownOnceAFrame)
+{
+    for (int i = 1; i <= 12; ++i)
+        jpeg(QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0')), 16, 12);
+    const struct {
+        bool click;
+        int cells;
+        QStringList messages;
+    } cases[] = {{false, 12, {}}, {true, 0, {"処理は中断されました"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.click ? "clicked" : "not clicked");
+        main->build.progressInterval = std::chrono::hours(1);  // one frame for the whole build
+        QStringList shownNames;
+        QTimer timer;
+        timer.setInterval(0);
+        QObject::connect(&timer, &QTimer::timeout, main.get(), [&] {
+            auto* progress = main->findChild<TBreakDlg*>(QStringLiteral("BreakDlg"));
+            if (!progress || !progress->isVisible())
+                return;
+            shownNames << progress->FileNm->text();
+            if (c.click)
+                progress->Button1->click();
+        });
+        timer.start();
+        dialogs.answer(Dialogs::Answer::Ok);
+        main->DisplayImage(1);
+        timer.stop();
+
+        EXPECT_EQ(shownNames, QStringList({"p01.jpg"}));
+        EXPECT_EQ(main->shown.count(), c.cells);
+        EXPECT_EQ(dialogs.messageTexts(), c.messages);
+        EXPECT_FALSE(main->build.Busy);
+        dialogs.clear();
+    }
 }
 
 TEST_F(DisplayImageTest, SilentInterruptBeforeAnyCell)

@@ -293,6 +293,8 @@ protected:
     // Runs `step` every time the build lets events through.
     void duringBuild(std::function<void(TBreakDlg&)> step)
     {
+        // Acting at a given picture needs the progress shown after every one.
+        main->build.progressInterval = std::chrono::nanoseconds(0);
         auto* timer = new QTimer(main.get());
         timer->setInterval(0);
         QObject::connect(timer, &QTimer::timeout, main.get(), [this, step] {
