@@ -3,9 +3,17 @@
 // dialog service that answers every box with OK.  Run once per folder, in a
 // process of its own, so the peak memory belongs to that folder alone.
 //
-//   grid_build <folder>
+//   grid_build [--cache | --reopen] <folder>
 //
-// Prints one line: key=value pairs bench/run reads.
+// Without an option the shared thumbnail cache is off ([Thumbnail]
+// SharedCache=0), so the build decodes every picture.  --cache turns it on
+// for one build; --reopen turns it on and builds the folder twice in this
+// process, the second time as a reopened folder that finds the entries the
+// first build stored.  With either, point XDG_CACHE_HOME at an empty
+// temporary folder: the cache lives there.
+//
+// Prints one line: key=value pairs bench/run reads (ms= the first build,
+// reopen_ms= the second with --reopen).
 
 #include "ProcessMemory.h"
 
@@ -13,12 +21,15 @@
 #include "app/TMain.h"
 #include "browser/TFileListWin.h"
 #include "platform/Dialogs.h"
+#include "platform/Profile.h"
+#include "platform/SettingsTable.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -48,11 +59,21 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ZelvoraApplication app(argc, argv);
     setUpApplication(app);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: grid_build <folder>\n");
+    int arg = 1;
+    bool cache = false;
+    bool reopen = false;
+    if (arg < argc && std::strcmp(argv[arg], "--cache") == 0) {
+        cache = true;
+        ++arg;
+    } else if (arg < argc && std::strcmp(argv[arg], "--reopen") == 0) {
+        cache = reopen = true;
+        ++arg;
+    }
+    if (arg + 1 != argc) {
+        std::fprintf(stderr, "usage: grid_build [--cache | --reopen] <folder>\n");
         return 2;
     }
-    QString folder = QString::fromLocal8Bit(argv[1]);
+    QString folder = QString::fromLocal8Bit(argv[arg]);
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
 
@@ -65,6 +86,7 @@ int main(int argc, char** argv)
     startup.programFolder = settings.path() + QLatin1Char('/');
     startup.workingFolder = startup.programFolder;
     startup.iniFileName = startup.programFolder + QStringLiteral("Pixvoran.ini");
+    setting::SharedCache.write(Profile(startup.iniFileName), cache ? 1 : 0);
 
     TFileListWin fileList;
     TMain window(fileList, startup);
@@ -77,13 +99,19 @@ int main(int argc, char** argv)
     clock.start();
     window.DisplayImage(1);
     const double ms = double(clock.nsecsElapsed()) / 1e6;
+    QString reopened;
+    if (reopen) {
+        clock.restart();
+        window.DisplayImage(1);
+        reopened = QStringLiteral(" reopen_ms=%1").arg(double(clock.nsecsElapsed()) / 1e6, 0, 'f', 1);
+    }
 
     long long bitmapBytes = 0;
     for (const ThumbCell& cell : window.shown)
         bitmapBytes += cell.bitmap.sizeInBytes();
     const int pictures = window.shown.count();
-    std::printf("pictures=%d ms=%.1f bitmap_bytes=%lld start_kb=%lld peak_kb=%lld boxes=%d\n", pictures, ms,
-                bitmapBytes, startKB, peakResidentKB(), answers.boxes);
+    std::printf("pictures=%d ms=%.1f%s bitmap_bytes=%lld start_kb=%lld peak_kb=%lld boxes=%d\n", pictures, ms,
+                qPrintable(reopened), bitmapBytes, startKB, peakResidentKB(), answers.boxes);
     setDialogs(nullptr);
     return pictures > 0 ? 0 : 1;
 }

@@ -13,8 +13,12 @@
 // would load (the picture or its prepared thumbnail), decoded at the smallest
 // JPEG scale that still covers the cell's picture and reduced to exactly that
 // size by dropping rows and columns; a bitmap is read at full size and
-// reduced the same way.  Nothing here touches a widget, a cell
-// or the settings, so it runs on any thread (see ThumbnailPrefetcher.h).
+// reduced the same way.  With the shared thumbnail cache on
+// (SharedThumbnailCache.h), a picture itself (not a prepared thumbnail) is
+// made from its valid cache entry when there is one, reduced the same way;
+// otherwise the pixels just decoded are stored as its entry.  Nothing here
+// touches a widget, a cell or the settings, so it runs on any thread (see
+// ThumbnailPrefetcher.h).
 
 // Everything loading a listed picture depends on, copied from the main
 // window when the build asks for it.
@@ -24,6 +28,7 @@ struct ThumbnailRequest {
     QString thumbDir;     // ThumbDir; empty = no prepared thumbnails
     QString thumbPrefix;  // ThumbPrefix
     int imageSize = 132;  // ImageSize: the side of the square picture area
+    bool sharedCache = false;  // [Thumbnail] SharedCache: read and fill the shared thumbnail cache
 
     bool operator==(const ThumbnailRequest&) const = default;
 };
@@ -56,7 +61,8 @@ struct ThumbnailPicture {
     std::exception_ptr error;
     LoadStatus status = LoadStatus::NotDecodable;
     bool tooLarge = false;  // NotDecodable only for the memory it needs (see DecodedPicture.h)
-    QSize fullSize;         // the loaded picture's own size (from its header)
+    QSize fullSize;         // the loaded picture's own size (from its header), also when
+                            // the cell picture was made from a cache entry
     // fittedPictureSize(fullSize, imageSize), Format_RGB888; null when that
     // size is empty.
     QImage reduced;

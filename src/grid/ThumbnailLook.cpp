@@ -11,6 +11,7 @@ ThumbnailLook ThumbnailLook::read(const Profile& profile)
     look.ImageSize = setting::ImageSize.read(profile);
     look.FrameMargin = setting::FrameSize.read(profile) * 2;
     look.PlateHidden = static_cast<quint16>(setting::PlateVisible.read(profile));
+    look.SharedCache = setting::SharedCache.read(profile) != 0;
     return look;
 }
 

@@ -28,6 +28,9 @@ namespace setting {
 inline constexpr IntSetting ImageSize{"Thumbnail", "ImageSize", 132, 32, 200};
 inline constexpr IntSetting FrameSize{"Thumbnail", "FrameSize", 5, 1, 15};
 inline constexpr IntSetting PlateVisible{"Thumbnail", "PlateVisible", 0, 0, 1};   // 0 shown, 1 hidden
+// 1: the grid reads and writes the thumbnail cache the desktop's picture
+// programs share ($XDG_CACHE_HOME/thumbnails); 0: it never touches it.
+inline constexpr IntSetting SharedCache{"Thumbnail", "SharedCache", 1, 0, 1};
 
 // [Sort]: the order of a folder (Type 0 name, 1 size, 2 date; Asc 0
 // ascending, 1 descending).  Only the low 16 bits of stored numbers count.
