@@ -20,6 +20,7 @@
 #include "app/Application.h"
 #include "app/TMain.h"
 #include "browser/TFileListWin.h"
+#include "grid/ThumbnailEntryWriter.h"
 #include "platform/Dialogs.h"
 #include "platform/Profile.h"
 #include "platform/SettingsTable.h"
@@ -101,6 +102,9 @@ int main(int argc, char** argv)
     const double ms = double(clock.nsecsElapsed()) / 1e6;
     QString reopened;
     if (reopen) {
+        // Re-opened later: the entries the first build handed over are
+        // written by then.
+        thumbnailEntries::waitUntilWritten();
         clock.restart();
         window.DisplayImage(1);
         reopened = QStringLiteral(" reopen_ms=%1").arg(double(clock.nsecsElapsed()) / 1e6, 0, 'f', 1);

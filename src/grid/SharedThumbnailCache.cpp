@@ -1,5 +1,7 @@
 #include "grid/SharedThumbnailCache.h"
 
+#include "grid/ThumbnailEntryWriter.h"
+
 #include "platform/SharedThumbnailFolder.h"
 
 #include <QBuffer>
@@ -344,5 +346,6 @@ bool storeThumbnailEntry(const ThumbnailKey& key, const QImage& decoded, QSize f
         pixels = pixels.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (pixels.format() != QImage::Format_RGB888)
         pixels.convertTo(QImage::Format_RGB888);
-    return writeThumbnailEntry(key, *flavour, pixels, fullSize);
+    thumbnailEntries::write(key, *flavour, pixels, fullSize);
+    return true;
 }

@@ -96,6 +96,7 @@ QImage findThumbnailEntry(const ThumbnailKey& key, QSize fullSize, QSize fitted)
 std::optional<ThumbnailFlavour> flavourToStore(QSize decoded, QSize fullSize);
 
 // Stores the entry flavourToStore() names for `decoded` (pixels of the whole
-// picture, at any scale), reduced smoothly to its entrySize().  Returns
-// whether an entry was written.
+// picture, at any scale), reduced smoothly to its entrySize(): the entry is
+// handed to thumbnailEntries::write (ThumbnailEntryWriter.h), which writes it
+// soon.  Returns whether an entry was handed over.
 bool storeThumbnailEntry(const ThumbnailKey& key, const QImage& decoded, QSize fullSize);

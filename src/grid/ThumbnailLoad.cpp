@@ -75,8 +75,9 @@ LoadStatus loadJpeg(const QString& path, int imageSize, ThumbnailPicture& result
 // of 16 megapixels.  Memory for a larger one is given back at once.
 constexpr qsizetype kKeptScratchBytes = qsizetype(64) << 20;
 
-// A bitmap is read into the thread's scratch picture and reduced from there.
-// `decodedPixels`, when given, shares the full-size pixels read.
+// A bitmap is read by rows, or whole into the thread's scratch picture, and
+// reduced.  `decodedPixels`, when given, shares the reduced picture: only
+// that exists for a bitmap read by rows.
 LoadStatus loadBitmap(const QString& path, int imageSize, QImage& scratch, ThumbnailPicture& result,
                       QImage* decodedPixels)
 {
@@ -86,7 +87,7 @@ LoadStatus loadBitmap(const QString& path, int imageSize, QImage& scratch, Thumb
     DecodedPicture decoded = readBmpReduced(
         file, [imageSize](QSize full) { return fittedPictureSize(full, imageSize); }, scratch);
     if (decodedPixels && decoded.status == LoadStatus::Loaded)
-        *decodedPixels = scratch;
+        *decodedPixels = decoded.image;
     if (scratch.sizeInBytes() > kKeptScratchBytes)
         scratch = QImage();
     result.tooLarge = decoded.tooLarge;

@@ -301,7 +301,11 @@ TEST_F(DisplayImageTest, ProgressIsShownOnceAFrame)
         bool click;
         int cells;
         QStringList messages;
-    } cases[] = {{false, 12, {}}, {true, 0, {"処理は中断されました"}}};
+    } cases[] = {
+        {false, 12, {}},
+        // Stopped before the first cell: the folder then has nothing shown.
+        {true, 0, {QStringLiteral("処理は中断されました"), pictures.path() + QStringLiteral("に表示対象がありません")}},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.click ? "clicked" : "not clicked");
         main->build.progressInterval = std::chrono::hours(1);  // one frame for the whole build

@@ -8,6 +8,7 @@
 // with the program's; expected names come from URIs spelled out by hand.
 
 #include "grid/SharedThumbnailCache.h"
+#include "grid/ThumbnailEntryWriter.h"
 #include "grid/ThumbnailLoad.h"
 #include "grid/ThumbnailLook.h"
 #include "imaging/JpegEncoder.h"
@@ -19,6 +20,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -27,6 +29,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +39,15 @@
 #include <sys/stat.h>
 
 namespace {
+
+// Loads as the grid build does and waits for the entries it hands over.
+ThumbnailPicture loadWritten(const ThumbnailRequest& request)
+{
+    ThumbnailPicture picture = loadThumbnail(request);
+    thumbnailEntries::waitUntilWritten();
+    return picture;
+}
+
 
 // 2020-01-01 12:00:00 UTC: 1577836800 (the day) + 12 * 3600.
 constexpr qint64 kOldTime = 1577880000;
@@ -231,7 +243,7 @@ TEST(SharedThumbnailCache, AnEntryOfAnotherProgramIsShownInsteadOfThePicture)
         writeForeignEntry(home.thumbnails() + folder + md5Name(uri), c.entry, kEntryBlue, validTexts(uri, path));
 
         const ThumbnailRequest request = cached(pictures, QStringLiteral("a.jpg"), c.imageSize);
-        const ThumbnailPicture picture = loadThumbnail(request);
+        const ThumbnailPicture picture = loadWritten(request);
 
         ASSERT_EQ(picture.status, LoadStatus::Loaded);
         EXPECT_EQ(picture.fullSize, c.picture);  // the plate tells the picture's size, not the entry's
@@ -290,7 +302,7 @@ TEST(SharedThumbnailCache, EntriesThatDoNotFitTheFileAreIgnored)
             file.write(QByteArray(16, '\xA5'));
         }
 
-        const ThumbnailPicture picture = loadThumbnail(cached(pictures, QStringLiteral("a.jpg"), c.imageSize));
+        const ThumbnailPicture picture = loadWritten(cached(pictures, QStringLiteral("a.jpg"), c.imageSize));
 
         ASSERT_EQ(picture.status, LoadStatus::Loaded);
         EXPECT_EQ(picture.fullSize, QSize(4000, 3000));
@@ -307,7 +319,7 @@ TEST(SharedThumbnailCache, DecodedPicturesAreStoredAsTheStandardNamesThem)
     const QString path = redJpeg(pictures, QStringLiteral("猫 1.jpg"), {1024, 768});
     const QByteArray uri = "file://" + pictures.path().toUtf8() + "%E7%8C%AB%201.jpg";
 
-    const ThumbnailPicture picture = loadThumbnail(cached(pictures, QStringLiteral("猫 1.jpg")));
+    const ThumbnailPicture picture = loadWritten(cached(pictures, QStringLiteral("猫 1.jpg")));
     ASSERT_EQ(picture.status, LoadStatus::Loaded);
     EXPECT_TRUE(isRed(picture.reduced.pixel(0, 0)));
 
@@ -350,7 +362,7 @@ TEST(SharedThumbnailCache, DecodedPicturesAreStoredAsTheStandardNamesThem)
     }
 
     // The next load of the same picture reads the entry back: same size, same look.
-    const ThumbnailPicture again = loadThumbnail(cached(pictures, QStringLiteral("猫 1.jpg")));
+    const ThumbnailPicture again = loadWritten(cached(pictures, QStringLiteral("猫 1.jpg")));
     EXPECT_EQ(again.fullSize, QSize(1024, 768));
     EXPECT_EQ(again.reduced.size(), QSize(132, 99));
     EXPECT_TRUE(isRed(again.reduced.pixel(66, 50)));
@@ -374,8 +386,9 @@ TEST(SharedThumbnailCache, TheFlavourStoredIsTheOneTheDecodedPixelsCover)
         {"neither", "a.jpg", {640, 480}, 64, nullptr, {}},
         // A small picture decodes whole: it is its own large entry.
         {"small", "a.jpg", {60, 40}, 132, "large/", {60, 40}},
-        // A bitmap is read whole.
-        {"bitmap", "b.bmp", {600, 300}, 132, "large/", {256, 128}},
+        // A bitmap is read only as far as its 132 x 66 cell picture needs:
+        // that covers normal only.
+        {"bitmap", "b.bmp", {600, 300}, 132, "normal/", {128, 64}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -390,7 +403,7 @@ TEST(SharedThumbnailCache, TheFlavourStoredIsTheOneTheDecodedPixelsCover)
         }
         const QByteArray uri = "file://" + pictures.path().toUtf8() + c.name;
 
-        ASSERT_EQ(loadThumbnail(cached(pictures, name, c.imageSize)).status, LoadStatus::Loaded);
+        ASSERT_EQ(loadWritten(cached(pictures, name, c.imageSize)).status, LoadStatus::Loaded);
 
         if (!c.folder) {
             EXPECT_EQ(home.files(), QStringList());
@@ -441,7 +454,7 @@ TEST(SharedThumbnailCache, TheCacheIsLeftAloneWhereItDoesNotApply)
         }
         const QStringList before = home.files();
 
-        const ThumbnailPicture picture = loadThumbnail(request);
+        const ThumbnailPicture picture = loadWritten(request);
 
         ASSERT_EQ(picture.status, LoadStatus::Loaded);
         EXPECT_EQ(picture.prepared, c.preparedThumbnail);
@@ -460,7 +473,7 @@ TEST(SharedThumbnailCache, APictureThatDoesNotDecodeIsRecordedAsAFailure)
     setOld(broken);
     const QByteArray brokenUri = "file://" + pictures.path().toUtf8() + "broken.jpg";
 
-    EXPECT_EQ(loadThumbnail(cached(pictures, QStringLiteral("broken.jpg"))).status, LoadStatus::NotDecodable);
+    EXPECT_EQ(loadWritten(cached(pictures, QStringLiteral("broken.jpg"))).status, LoadStatus::NotDecodable);
 
     const QString failure = QStringLiteral("thumbnails/fail/zelvora-0.1/") + md5Name(brokenUri);
     ASSERT_EQ(home.files(), QStringList({failure}));
@@ -475,9 +488,9 @@ TEST(SharedThumbnailCache, APictureThatDoesNotDecodeIsRecordedAsAFailure)
     const QByteArray goodUri = "file://" + pictures.path().toUtf8() + "good.jpg";
     writeForeignEntry(home.thumbnails() + QStringLiteral("fail/zelvora-0.1/") + md5Name(goodUri), {1, 1},
                       Qt::transparent, validTexts(goodUri, good));
-    EXPECT_EQ(loadThumbnail(cached(pictures, QStringLiteral("good.jpg"))).status, LoadStatus::NotDecodable);
+    EXPECT_EQ(loadWritten(cached(pictures, QStringLiteral("good.jpg"))).status, LoadStatus::NotDecodable);
     setOld(good, kOldTime + 10);
-    EXPECT_EQ(loadThumbnail(cached(pictures, QStringLiteral("good.jpg"))).status, LoadStatus::Loaded);
+    EXPECT_EQ(loadWritten(cached(pictures, QStringLiteral("good.jpg"))).status, LoadStatus::Loaded);
 }
 
 TEST(SharedThumbnailCache, NoEntryIsMadeForAFileOfTheCacheItself)
@@ -492,7 +505,7 @@ TEST(SharedThumbnailCache, NoEntryIsMadeForAFileOfTheCacheItself)
     ThumbnailRequest request{QStringLiteral("a.jpg"), folder, {}, {}, 132};
     request.sharedCache = true;
 
-    EXPECT_EQ(loadThumbnail(request).status, LoadStatus::Loaded);
+    EXPECT_EQ(loadWritten(request).status, LoadStatus::Loaded);
     EXPECT_EQ(home.files(), QStringList({QStringLiteral("thumbnails/pictures/a.jpg")}));
 }
 
@@ -505,4 +518,31 @@ TEST(SharedThumbnailCache, TheSettingTurnsTheCacheOff)
     EXPECT_FALSE(ThumbnailLook::read(profile).SharedCache);
     ASSERT_TRUE(profile.writeString(QStringLiteral("Thumbnail"), QStringLiteral("SharedCache"), QStringLiteral("1")));
     EXPECT_TRUE(ThumbnailLook::read(profile).SharedCache);
+}
+
+// Entries handed over are written by the writer's own thread, without anyone
+// waiting for them; beyond what the queue holds they are written at once.
+TEST(SharedThumbnailCache, HandedOverEntriesAreWrittenInTheBackground)
+{
+    CacheHome home;
+    // 256 x 192 RGB pixels are 147,456 bytes: the queue holds 227 of them,
+    // so 240 entries overflow it.
+    constexpr int kEntries = 240;
+    const QImage pixels = solid({256, 192}, kEntryBlue);
+    QStringList expected;
+    for (int i = 0; i < kEntries; ++i) {
+        const QString path = QStringLiteral("/pictures/p%1.jpg").arg(i);
+        const QByteArray uri = "file:///pictures/p" + QByteArray::number(i) + ".jpg";
+        thumbnailEntries::write(thumbnailKey(path, kOldTime, 1000), ThumbnailFlavour::Large, pixels, {4000, 3000});
+        expected << QStringLiteral("thumbnails/large/") + md5Name(uri);
+    }
+    expected.sort();
+    QElapsedTimer clock;
+    clock.start();
+    while (home.files() != expected && clock.elapsed() < 60'000)
+        QThread::msleep(20);
+    EXPECT_EQ(home.files(), expected);
+    const QImage read(home.thumbnails() + QStringLiteral("large/") + md5Name("file:///pictures/p0.jpg"));
+    EXPECT_EQ(read.size(), QSize(256, 192));
+    EXPECT_EQ(read.pixelColor(128, 96), kEntryBlue);
 }
