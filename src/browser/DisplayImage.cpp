@@ -198,7 +198,7 @@ void ThumbnailBrowser::addCell(const AList& record, QSize fullSize, QImage reduc
     cell.LabelTime = dateText(record.Time);
     // The cell keeps only its reduced picture, made for this picture area.
     Q_ASSERT(reduced.isNull() || reduced.size() == cell.picture.size());
-    cell.bitmap = std::move(reduced);
+    cell.bitmap = CellPicture(std::move(reduced), shown.cells().pictureStore());
     shown.append(std::move(cell));
     grid->updateCell(N);
 }

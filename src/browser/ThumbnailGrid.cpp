@@ -87,7 +87,7 @@ void ThumbnailGrid::paintCell(QPainter& painter, const ThumbCell& cell, const QP
     const bool selected = cell.number == shown_.SelectedThumb();
     framePainter_.paint(painter, cell.frame, bevelWidth_,
                         selected ? FramedPicturePainter::Look::Selected : FramedPicturePainter::Look::Normal,
-                        colours, cell.picture.topLeft(), cell.bitmap);
+                        colours, cell.picture.topLeft(), cell.bitmap.image());
 
     if (!platesShown_)
         return;

@@ -50,7 +50,7 @@ void FileCommands::OriginalToClipClick()
 void FileCommands::ImageToClipClick()
 {
     if (shown.SelectedThumb() >= 1)
-        QGuiApplication::clipboard()->setImage(shown.cell(shown.SelectedThumb()).bitmap);
+        QGuiApplication::clipboard()->setImage(shown.cell(shown.SelectedThumb()).bitmap.image());
 }
 
 void FileCommands::NameToClipClick()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "grid/CellPictureStore.h"
+
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -20,7 +22,7 @@ struct ThumbCell {
     QString Labeldpi;     // "640×480(ﾋﾟｸｾﾙ)", empty for a prepared thumbnail
     QString LabelSize;    // "1.13KB"
     QString LabelTime;    // "1999/ 3/ 5"
-    QImage bitmap;        // the reduced picture, picture.size() (empty when a side fits to 0); Format_RGB888
+    CellPicture bitmap;   // the reduced picture, picture.size() (empty when a side fits to 0); Format_RGB888
 
     enum Label { Name = 0, Dpi = 1, Size = 2, Time = 3 };
     static constexpr int kLabelCount = 4;
@@ -43,6 +45,10 @@ public:
     // Adds a cell at the end and gives it the next number.
     ThumbCell& append(ThumbCell cell);
     void clear() { cells_.clear(); }
+
+    // Where the cells' pictures are kept: only the recently painted ones in
+    // memory (CellPictureStore.h).
+    const std::shared_ptr<CellPictureStore>& pictureStore() const { return store_; }
 
     // Removes cell N; the cells behind it move up and take the numbers
     // N, N + 1, ...
@@ -69,4 +75,5 @@ public:
 
 private:
     std::vector<ThumbCell> cells_;
+    std::shared_ptr<CellPictureStore> store_ = CellPictureStore::create();
 };

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -33,7 +35,10 @@ struct PaintedGrid {
     ThumbnailGrid view{cells};
     GridMetrics metrics;
 
-    explicit PaintedGrid(bool platesShown)
+    std::shared_ptr<CellPictureStore> store;  // null: pictures kept in memory
+
+    explicit PaintedGrid(bool platesShown, std::shared_ptr<CellPictureStore> pictureStore = nullptr)
+        : store(std::move(pictureStore))
     {
         metrics.frameMargin = 10;
         metrics.plateHidden = platesShown ? 0 : 1;
@@ -50,7 +55,7 @@ struct PaintedGrid {
         cell.picture = place.picture.translated(place.frame.topLeft());
         cell.plate = place.plate;
         cell.LabelName = QStringLiteral("picture%1.jpg").arg(n);
-        cell.bitmap = std::move(bitmap);
+        cell.bitmap = store ? CellPicture(std::move(bitmap), store) : CellPicture(std::move(bitmap));
         return cells.append(std::move(cell));
     }
 
@@ -78,15 +83,25 @@ TEST(GridPaint, EachPictureIsItsBitmapPixelForPixel)
         {"landscape, 32-bit", {400, 300}, QImage::Format_RGB32},
         {"very wide, 24-bit", {2000, 90}, QImage::Format_RGB888},
     };
-    for (bool plates : {true, false}) {
-        PaintedGrid grid(plates);
-        std::uint32_t seed = 1;
-        for (const Case& c : cases)
-            grid.add(c.source, noise(fittedPictureSize(c.source, grid.metrics.imageSize), c.format, seed++));
-        const QImage screen = grid.paint();
-        for (const ThumbCell& cell : grid.cells.cells()) {
-            SCOPED_TRACE(cases[cell.number - 1].label);
-            EXPECT_EQ(screen.copy(cell.picture), cell.bitmap.convertToFormat(QImage::Format_RGB32));
+    // Kept in memory, or in a store that keeps only one picture in memory
+    // and reads the others back from its spill file: the same pixels.
+    for (const bool stored : {false, true}) {
+        for (const bool plates : {true, false}) {
+            SCOPED_TRACE(stored ? "stored" : "in memory");
+            PaintedGrid grid(plates, stored ? CellPictureStore::create(1) : nullptr);
+            std::uint32_t seed = 1;
+            std::vector<QImage> bitmaps;
+            for (const Case& c : cases) {
+                bitmaps.push_back(noise(fittedPictureSize(c.source, grid.metrics.imageSize), c.format, seed++));
+                grid.add(c.source, bitmaps.back());
+            }
+            if (stored)
+                ASSERT_GT(grid.store->spilledBytes(), 0);
+            const QImage screen = grid.paint();
+            for (const ThumbCell& cell : grid.cells.cells()) {
+                SCOPED_TRACE(cases[cell.number - 1].label);
+                EXPECT_EQ(screen.copy(cell.picture), bitmaps[size_t(cell.number - 1)].convertToFormat(QImage::Format_RGB32));
+            }
         }
     }
 }

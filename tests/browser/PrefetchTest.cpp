@@ -391,9 +391,9 @@ TEST_F(PrefetchBuild, ShowsWhatLoadingEachPictureInTurnShows)
         // Three bytes a pixel, whatever the file was.
         EXPECT_EQ(cell.bitmap.format(), QImage::Format_RGB888);
         if (e.name.endsWith(QLatin1String(".bmp")) || e.name == QLatin1String("a09.jpg"))
-            EXPECT_EQ(cell.bitmap, e.bitmap.convertToFormat(QImage::Format_RGB888));  // bitmaps: exactly
+            EXPECT_EQ(cell.bitmap.image(), e.bitmap.convertToFormat(QImage::Format_RGB888));  // bitmaps: exactly
         else
-            EXPECT_LT(meanDifference(cell.bitmap, e.bitmap), 3.0);
+            EXPECT_LT(meanDifference(cell.bitmap.image(), e.bitmap), 3.0);
     }
     EXPECT_FALSE(main->build.Busy);
 }

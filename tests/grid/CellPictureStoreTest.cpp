@@ -1,0 +1,143 @@
+// The cells' pictures beyond what is kept in memory: spilled to a file and
+// read back with every pixel as it was.
+
+#include "grid/CellPictureStore.h"
+
+#include "support/FaultInjection.h"
+#include "support/TempFolder.h"
+
+#include <QDir>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+QImage noise(QSize size, std::uint32_t seed)
+{
+    QImage image(size, QImage::Format_RGB888);
+    for (int y = 0; y < size.height(); ++y) {
+        uchar* row = image.scanLine(y);
+        for (int x = 0; x < size.width() * 3; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            row[x] = uchar(seed >> 24);
+        }
+    }
+    return image;
+}
+
+// Widths whose rows are padded in memory (5 * 3 = 15 bytes, kept in 16) and
+// widths whose rows are not (132 * 3 = 396).
+const QSize kSizes[] = {{132, 99}, {5, 7}, {99, 132}, {1, 1}, {200, 3}, {37, 41}};
+
+std::int64_t packedBytes(QSize size)
+{
+    return std::int64_t(size.width()) * size.height() * 3;
+}
+
+TEST(CellPictureStore, PicturesComeBackPixelForPixelWhateverIsKept)
+{
+    TempFolder folder;
+    // Room for about two of the 132 x 99 pictures.
+    const std::int64_t budget = 2 * packedBytes({132, 99});
+    const auto store = CellPictureStore::create(budget, folder.path());
+    std::vector<QImage> originals;
+    std::vector<CellPicture> pictures;
+    std::int64_t total = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (const QSize size : kSizes) {
+            originals.push_back(noise(size, std::uint32_t(originals.size() + 1)));
+            pictures.emplace_back(originals.back(), store);
+            total += packedBytes(size);
+        }
+    }
+    EXPECT_EQ(store->spilledBytes(), total);
+    EXPECT_LE(store->keptBytes(), budget);
+
+    // In order, backwards and every third: each read back whole.
+    for (int pass = 0; pass < 3; ++pass) {
+        for (size_t k = 0; k < pictures.size(); ++k) {
+            const size_t i = pass == 0 ? k : pass == 1 ? pictures.size() - 1 - k : (k * 3) % pictures.size();
+            SCOPED_TRACE(i);
+            EXPECT_EQ(pictures[i].size(), originals[i].size());
+            EXPECT_EQ(pictures[i].image(), originals[i]);
+            EXPECT_LE(store->keptBytes(), budget);
+        }
+    }
+}
+
+TEST(CellPictureStore, CopiesShareAndTheLastOneGoneEmptiesTheFile)
+{
+    TempFolder folder;
+    const auto store = CellPictureStore::create(0, folder.path());
+    const QImage original = noise({50, 40}, 3);
+    {
+        std::vector<CellPicture> pictures{CellPicture(original, store), CellPicture(noise({20, 20}, 4), store)};
+        const CellPicture copy = pictures[0];
+        pictures.clear();
+        EXPECT_EQ(store->spilledBytes(), packedBytes({50, 40}) + packedBytes({20, 20}));
+        EXPECT_EQ(copy.image(), original);
+    }
+    EXPECT_EQ(store->spilledBytes(), 0);
+    EXPECT_EQ(store->keptBytes(), 0);
+}
+
+TEST(CellPictureStore, NoSpillFileMeansEverythingStaysInMemory)
+{
+    TempFolder folder;
+    const auto store = CellPictureStore::create(0, folder.path() + QStringLiteral("no such folder/"));
+    std::vector<QImage> originals;
+    std::vector<CellPicture> pictures;
+    for (const QSize size : kSizes) {
+        originals.push_back(noise(size, std::uint32_t(originals.size() + 7)));
+        pictures.emplace_back(originals.back(), store);
+    }
+    EXPECT_EQ(store->spilledBytes(), 0);
+    for (size_t i = 0; i < pictures.size(); ++i)
+        EXPECT_EQ(pictures[i].image(), originals[i]);
+}
+
+// A disk that fills while pictures are spilled: the ones that no longer fit
+// stay in memory, and every picture comes back.
+TEST(CellPictureStore, AFullDiskKeepsPicturesInMemory)
+{
+    TempFolder folder;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Room in the spill file for three pictures of 132 x 99 and a half.
+        limitFileSize(packedBytes({132, 99}) * 7 / 2);
+        const auto store = CellPictureStore::create(0, folder.path());
+        std::vector<QImage> originals;
+        std::vector<CellPicture> pictures;
+        for (int i = 0; i < 8; ++i) {
+            originals.push_back(noise({132, 99}, std::uint32_t(i + 20)));
+            pictures.emplace_back(originals.back(), store);
+        }
+        bool same = store->spilledBytes() == 3 * packedBytes({132, 99});
+        for (size_t i = 0; i < pictures.size(); ++i)
+            same = same && pictures[i].image() == originals[i];
+        _exit(same ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(CellPictureStore, TheSpillFileHasNoName)
+{
+    TempFolder folder;
+    const auto store = CellPictureStore::create(0, folder.path());
+    const CellPicture picture(noise({30, 30}, 9), store);
+    EXPECT_GT(store->spilledBytes(), 0);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+} // namespace
