@@ -3,7 +3,7 @@
 // dialog service that answers every box with OK.  Run once per folder, in a
 // process of its own, so the peak memory belongs to that folder alone.
 //
-//   grid_build [--cache | --reopen] <folder>
+//   grid_build [--cache | --reopen] [--scroll] <folder>
 //
 // Without an option the shared thumbnail cache is off ([Thumbnail]
 // SharedCache=0), so the build decodes every picture.  --cache turns it on
@@ -12,8 +12,12 @@
 // first build stored.  With either, point XDG_CACHE_HOME at an empty
 // temporary folder: the cache lives there.
 //
+// --scroll then scrolls the grid from the top to the bottom a page at a
+// time, painting every page, and reports the slowest page.
+//
 // Prints one line: key=value pairs bench/run reads (ms= the first build,
-// reopen_ms= the second with --reopen).
+// reopen_ms= the second with --reopen, pages= and worst_page_ms= with
+// --scroll; peak_kb= covers everything).
 
 #include "ProcessMemory.h"
 
@@ -25,11 +29,16 @@
 #include "platform/Profile.h"
 #include "platform/SettingsTable.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <cstring>
 
 namespace {
@@ -63,15 +72,19 @@ int main(int argc, char** argv)
     int arg = 1;
     bool cache = false;
     bool reopen = false;
-    if (arg < argc && std::strcmp(argv[arg], "--cache") == 0) {
-        cache = true;
-        ++arg;
-    } else if (arg < argc && std::strcmp(argv[arg], "--reopen") == 0) {
-        cache = reopen = true;
-        ++arg;
+    bool scroll = false;
+    for (; arg < argc && std::strncmp(argv[arg], "--", 2) == 0; ++arg) {
+        if (std::strcmp(argv[arg], "--cache") == 0)
+            cache = true;
+        else if (std::strcmp(argv[arg], "--reopen") == 0)
+            cache = reopen = true;
+        else if (std::strcmp(argv[arg], "--scroll") == 0)
+            scroll = true;
+        else
+            break;
     }
     if (arg + 1 != argc) {
-        std::fprintf(stderr, "usage: grid_build [--cache | --reopen] <folder>\n");
+        std::fprintf(stderr, "usage: grid_build [--cache | --reopen] [--scroll] <folder>\n");
         return 2;
     }
     QString folder = QString::fromLocal8Bit(argv[arg]);
@@ -110,10 +123,37 @@ int main(int argc, char** argv)
         reopened = QStringLiteral(" reopen_ms=%1").arg(double(clock.nsecsElapsed()) / 1e6, 0, 'f', 1);
     }
 
+    // Scrolling from the top to the bottom a page at a time, each page
+    // painted before the next: the slowest page.
+    QString scrolled;
+    if (scroll) {
+        window.show();
+        QScrollBar* bar = window.ScrollBox1->verticalScrollBar();
+        bar->setValue(0);
+        QApplication::processEvents();
+        std::vector<double> pageMs;
+        for (int top = 0; top <= bar->maximum(); top += bar->pageStep()) {
+            clock.restart();
+            bar->setValue(top);
+            window.ScrollBox1->viewport()->repaint();
+            QApplication::processEvents();
+            pageMs.push_back(double(clock.nsecsElapsed()) / 1e6);
+            if (bar->pageStep() <= 0)
+                break;
+        }
+        std::sort(pageMs.begin(), pageMs.end());
+        if (!pageMs.empty())
+            scrolled = QStringLiteral(" pages=%1 median_page_ms=%2 worst_page_ms=%3")
+                           .arg(pageMs.size())
+                           .arg(pageMs[pageMs.size() / 2], 0, 'f', 2)
+                           .arg(pageMs.back(), 0, 'f', 2);
+    }
+
     long long bitmapBytes = 0;
     for (const ThumbCell& cell : window.shown)
         bitmapBytes += cell.bitmap.sizeInBytes();
     const int pictures = window.shown.count();
+    reopened += scrolled;
     std::printf("pictures=%d ms=%.1f%s bitmap_bytes=%lld start_kb=%lld peak_kb=%lld boxes=%d\n", pictures, ms,
                 qPrintable(reopened), bitmapBytes, startKB, peakResidentKB(), answers.boxes);
     setDialogs(nullptr);

@@ -8,6 +8,8 @@
 //   jpeg-tiny/   10,000 JPEG pictures of 16 x 12, quality 90: decoding them
 //                costs next to nothing, so building them shows the work per
 //                picture besides decoding
+//   jpeg-100k/   100,000 names for the pictures of jpeg-vga/ (hard links, ten
+//                to each), a camera card's whole history in one folder
 //
 // Every picture is different: smooth shapes of colour with a grain of noise
 // on top, so the JPEG files are about as large as camera photos of the same
@@ -32,6 +34,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 struct Recipe {
@@ -40,6 +44,7 @@ struct Recipe {
     int width;
     int height;
     bool bitmap;
+    const char* linksTo = nullptr;  // hard links to the pictures of this recipe's folder
 };
 
 constexpr Recipe kRecipes[] = {
@@ -48,6 +53,7 @@ constexpr Recipe kRecipes[] = {
     {"bmp-2mp", 100, 1600, 1200, true},
     {"jpeg-vga", 10000, 640, 480, false},
     {"jpeg-tiny", 10000, 16, 12, false},
+    {"jpeg-100k", 100000, 640, 480, false, "jpeg-vga"},
 };
 
 constexpr int kQuality = 90;
@@ -153,6 +159,22 @@ void make(const QString& cache, const Recipe& recipe)
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
 
+    if (recipe.linksTo) {
+        const QString source = cache + QLatin1Char('/') + QLatin1String(recipe.linksTo);
+        const QStringList pictures = QDir(source).entryList({QStringLiteral("IMG_*")}, QDir::Files, QDir::Name);
+        if (pictures.isEmpty()) {
+            std::fprintf(stderr, "%s is needed first\n", qPrintable(source));
+            std::exit(1);
+        }
+        for (int i = 0; i < recipe.count; ++i) {
+            const QString name = folder + QStringLiteral("/IMG_%1.jpg").arg(i + 1, 6, 10, QLatin1Char('0'));
+            const QString picture = source + QLatin1Char('/') + pictures[i % pictures.size()];
+            if (::link(QFile::encodeName(picture).constData(), QFile::encodeName(name).constData()) != 0) {
+                std::fprintf(stderr, "cannot link %s\n", qPrintable(name));
+                std::exit(1);
+            }
+        }
+    }
     std::atomic<int> next{0};
     const auto work = [&] {
         for (int i = next++; i < recipe.count; i = next++) {
@@ -166,7 +188,7 @@ void make(const QString& cache, const Recipe& recipe)
         }
     };
     std::vector<std::thread> threads;
-    for (unsigned t = 0; t < std::max(1u, std::thread::hardware_concurrency()); ++t)
+    for (unsigned t = 0; !recipe.linksTo && t < std::max(1u, std::thread::hardware_concurrency()); ++t)
         threads.emplace_back(work);
     for (std::thread& thread : threads)
         thread.join();

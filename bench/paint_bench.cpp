@@ -1,10 +1,17 @@
 // Painting the thumbnail grid: one full 1280 x 1024 screen of cells, with
-// 10,000 cells in the grid, as the main window paints it when the user
-// scrolls or uncovers it.  The cells are those a build of 10,000 pictures of
-// 640 x 480 makes: pictures of 132 x 99 (Format_RGB888), plates with the four
-// texts.  Painted into a 32-bit picture the size of the screen, the way the
-// window system's backing store is painted; the screen shows the middle of
-// the grid.
+// 10,000 and with 100,000 cells in the grid, as the main window paints it
+// when the user scrolls or uncovers it.  The cells are those a build of
+// pictures of 640 x 480 makes: pictures of 132 x 99 (Format_RGB888) in the
+// grid's own picture store, plates with the four texts.  Painted into a
+// 32-bit picture the size of the screen, the way the window system's backing
+// store is painted.
+//
+//   BM_PaintFullScreen   the middle of the grid, painted again and again (its
+//                        pictures are in memory after the first time);
+//   BM_PaintScrolledStrip a strip of one row of cells;
+//   BM_PaintNextPage     one page further down each time, round the grid:
+//                        every page's pictures are read back from the
+//                        store's spill file; the slowest page is reported.
 
 #include "app/Application.h"
 #include "grid/GridLayout.h"
@@ -13,17 +20,25 @@
 #include "browser/ThumbnailGrid.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QLocale>
 #include <QImage>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
 
 namespace {
 
-constexpr int kCells = 10000;
 const QSize kScreen(1280, 1024);
+// Distinct pictures the cells take in turn (making 100,000 different ones
+// would take longer than the benchmark; the store writes each cell's own).
+constexpr int kDistinctPictures = 997;
 
 QImage noise(QSize size, std::uint32_t seed)
 {
@@ -44,7 +59,7 @@ struct Grid {
     QImage screen{kScreen, QImage::Format_RGB32};
     QRect shown;
 
-    Grid()
+    explicit Grid(int count)
     {
         QFont font(QStringLiteral("ＭＳ 明朝"));
         font.setPixelSize(12);
@@ -53,56 +68,87 @@ struct Grid {
         GridMetrics metrics;
         metrics.colCount = CalcCol(kScreen.width(), metrics);
         const QSize picture(132, 99);
-        for (int n = 1; n <= kCells; ++n) {
+        std::vector<QImage> pictures;
+        for (int i = 0; i < kDistinctPictures; ++i)
+            pictures.push_back(noise(picture, std::uint32_t(i + 1)));
+        for (int n = 1; n <= count; ++n) {
             const CellPlacement place = placeCell(n, QSize(640, 480), metrics);
             ThumbCell cell;
             cell.frame = place.frame;
             cell.picture = place.picture.translated(place.frame.topLeft());
             cell.plate = place.plate;
-            cell.LabelName = QStringLiteral("IMG_%1.jpg").arg(n, 5, 10, QLatin1Char('0'));
+            cell.LabelName = QStringLiteral("IMG_%1.jpg").arg(n, 6, 10, QLatin1Char('0'));
             cell.Labeldpi = pixelSizeText(QSize(640, 480));
             cell.LabelSize = sizeText(100000 + n * 37);
             cell.LabelTime = QStringLiteral("2024/ 6/%1").arg(1 + n % 28, 2);
-            cell.bitmap = noise(picture, std::uint32_t(n));
+            cell.bitmap = CellPicture(pictures[size_t(n % kDistinctPictures)].copy(), cells.cells().pictureStore());
             cells.append(std::move(cell));
         }
-        cells.select(kCells / 2);
+        cells.select(count / 2);
         view.resize(view.extentSize());
         const int top = view.height() / 2;
         shown = QRect(QPoint(0, top), kScreen);
     }
 };
 
-Grid& grid()
+Grid& grid(int count)
 {
-    static Grid instance;
-    return instance;
+    static std::map<int, std::unique_ptr<Grid>> grids;
+    std::unique_ptr<Grid>& instance = grids[count];
+    if (!instance)
+        instance = std::make_unique<Grid>(count);
+    return *instance;
+}
+
+QString cellsLabel(int count)
+{
+    return QLocale(QLocale::English).toString(count) + QStringLiteral(" cells");
 }
 
 void BM_PaintFullScreen(benchmark::State& state)
 {
-    Grid& g = grid();
+    Grid& g = grid(int(state.range(0)));
     for (auto _ : state) {
         g.view.render(&g.screen, QPoint(), QRegion(g.shown), QWidget::RenderFlags());
         benchmark::DoNotOptimize(g.screen.constBits());
     }
-    state.SetLabel("10,000 cells, 1280 x 1024");
+    state.SetLabel((cellsLabel(int(state.range(0))) + QStringLiteral(", 1280 x 1024")).toStdString());
 }
 
 // A strip of one row of cells coming into view while scrolling.
 void BM_PaintScrolledStrip(benchmark::State& state)
 {
-    Grid& g = grid();
+    Grid& g = grid(int(state.range(0)));
     const QRect strip(g.shown.topLeft(), QSize(kScreen.width(), 40));
     for (auto _ : state) {
         g.view.render(&g.screen, QPoint(), QRegion(strip), QWidget::RenderFlags());
         benchmark::DoNotOptimize(g.screen.constBits());
     }
-    state.SetLabel("10,000 cells, 1280 x 40");
+    state.SetLabel((cellsLabel(int(state.range(0))) + QStringLiteral(", 1280 x 40")).toStdString());
 }
 
-BENCHMARK(BM_PaintFullScreen)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintScrolledStrip)->Unit(benchmark::kMillisecond);
+// Paging down: each page's cells were last painted long ago, if ever.
+void BM_PaintNextPage(benchmark::State& state)
+{
+    Grid& g = grid(int(state.range(0)));
+    const int pages = std::max(1, g.view.height() / kScreen.height());
+    int page = 0;
+    double worstMs = 0;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        const QRect shown(QPoint(0, (page++ % pages) * kScreen.height()), kScreen);
+        clock.start();
+        g.view.render(&g.screen, QPoint(), QRegion(shown), QWidget::RenderFlags());
+        worstMs = std::max(worstMs, double(clock.nsecsElapsed()) / 1e6);
+        benchmark::DoNotOptimize(g.screen.constBits());
+    }
+    state.counters["worst_page_ms"] = worstMs;
+    state.SetLabel((cellsLabel(int(state.range(0))) + QStringLiteral(", page after page")).toStdString());
+}
+
+BENCHMARK(BM_PaintFullScreen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintScrolledStrip)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintNextPage)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -123,7 +123,6 @@ bool CellPictureStore::spill(Entry& entry)
 void CellPictureStore::add(Entry& entry)
 {
     ++entries_;
-    spill(entry);
     makeRecent(entry);
     keepWithin();
 }
@@ -148,8 +147,9 @@ void CellPictureStore::keepWithin()
         recent_.pop_back();
         oldest.listed = false;
         keptBytes_ -= oldest.bytes();
-        // A picture the spill file does not hold stays in memory, unlisted.
-        if (oldest.offset >= 0)
+        // A picture goes to the spill file the first time it leaves memory;
+        // one the file cannot take stays in memory, unlisted.
+        if (oldest.offset >= 0 || spill(oldest))
             oldest.image = QImage();
     }
 }

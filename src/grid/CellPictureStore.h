@@ -11,13 +11,14 @@
 // The reduced pictures of the grid's cells, of which only a few are kept in
 // memory: a folder of 100,000 pictures would otherwise hold 4 GB of them.
 //
-// Every picture put in is written once, byte for byte, to a spill file (an
-// unnamed file in spillFolder(), gone when the program ends or the last
-// picture is dropped) and kept ready to paint while it is among the most
-// recently used ones, up to `keptBytes`.  A picture asked for again after
-// that is read back from the file: the same pixels as were put in.  When no
-// spill file can be made or written (no cache folder, a full disk), pictures
-// simply stay in memory.
+// A picture put in is kept ready to paint while it is among the most
+// recently used ones, up to `keptBytes`; the first time it leaves memory it
+// is written, byte for byte, to a spill file (an unnamed file in
+// spillFolder(), gone when the program ends or the last picture is dropped).
+// A picture asked for again after that is read back from the file: the same
+// pixels as were put in.  So a folder whose pictures fit in memory writes
+// nothing.  When no spill file can be made or written (no cache folder, a
+// full disk), pictures simply stay in memory.
 //
 // For the GUI thread: nothing here is locked.
 class CellPictureStore : public std::enable_shared_from_this<CellPictureStore> {

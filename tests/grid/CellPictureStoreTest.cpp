@@ -57,7 +57,10 @@ TEST(CellPictureStore, PicturesComeBackPixelForPixelWhateverIsKept)
             total += packedBytes(size);
         }
     }
-    EXPECT_EQ(store->spilledBytes(), total);
+    // The newest pictures that fit in the budget were never written: the
+    // last five (37 x 41, 200 x 3, 1 x 1, 99 x 132, 5 x 7: 45,663 bytes);
+    // with the 132 x 99 before them they would be 84,867, over 78,408.
+    EXPECT_EQ(store->spilledBytes(), total - 45663);
     EXPECT_LE(store->keptBytes(), budget);
 
     // In order, backwards and every third: each read back whole.
@@ -81,7 +84,8 @@ TEST(CellPictureStore, CopiesShareAndTheLastOneGoneEmptiesTheFile)
         std::vector<CellPicture> pictures{CellPicture(original, store), CellPicture(noise({20, 20}, 4), store)};
         const CellPicture copy = pictures[0];
         pictures.clear();
-        EXPECT_EQ(store->spilledBytes(), packedBytes({50, 40}) + packedBytes({20, 20}));
+        // Nothing is kept but the newest picture: the first went to the file.
+        EXPECT_EQ(store->spilledBytes(), packedBytes({50, 40}));
         EXPECT_EQ(copy.image(), original);
     }
     EXPECT_EQ(store->spilledBytes(), 0);
@@ -135,7 +139,8 @@ TEST(CellPictureStore, TheSpillFileHasNoName)
 {
     TempFolder folder;
     const auto store = CellPictureStore::create(0, folder.path());
-    const CellPicture picture(noise({30, 30}, 9), store);
+    const CellPicture first(noise({30, 30}, 9), store);
+    const CellPicture second(noise({30, 30}, 10), store);
     EXPECT_GT(store->spilledBytes(), 0);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
