@@ -125,7 +125,8 @@ ThumbnailBrowser::BuildEnd ThumbnailBrowser::buildCells(const ImageList& list, T
     // are never handed to the workers.  However the loop ends, the workers
     // have stopped before it returns.
     const auto requestFor = [this](const QString& name) {
-        return ThumbnailRequest{name, folder.CurrentDir, folder.ThumbDir, folder.ThumbPrefix, look.ImageSize, look.SharedCache};
+        return ThumbnailRequest{name,           folder.CurrentDir, folder.ThumbDir, folder.ThumbPrefix,
+                                look.ImageSize, look.SharedCache};
     };
     std::vector<ThumbnailRequest> requests;
     for (const AList& record : list) {

@@ -47,10 +47,13 @@ int openSpillFile(const QString& folder)
     return file;
 }
 
-bool writeAll(int file, const uchar* data, std::int64_t count, std::int64_t at)
+// Moves all `count` bytes at `at` with `transfer` (pread or pwrite), however
+// many calls it takes; false on an error or at the end of the file.
+template <typename Transfer, typename Bytes>
+bool transferAll(Transfer transfer, int file, Bytes* data, std::int64_t count, std::int64_t at)
 {
     while (count > 0) {
-        const ssize_t done = ::pwrite(file, data, size_t(count), off_t(at));
+        const ssize_t done = transfer(file, data, size_t(count), off_t(at));
         if (done < 0 && errno == EINTR)
             continue;
         if (done <= 0)
@@ -62,19 +65,14 @@ bool writeAll(int file, const uchar* data, std::int64_t count, std::int64_t at)
     return true;
 }
 
+bool writeAll(int file, const uchar* data, std::int64_t count, std::int64_t at)
+{
+    return transferAll(::pwrite, file, data, count, at);
+}
+
 bool readAll(int file, uchar* data, std::int64_t count, std::int64_t at)
 {
-    while (count > 0) {
-        const ssize_t done = ::pread(file, data, size_t(count), off_t(at));
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return false;
-        data += done;
-        count -= done;
-        at += done;
-    }
-    return true;
+    return transferAll(::pread, file, data, count, at);
 }
 
 } // namespace

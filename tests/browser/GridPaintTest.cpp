@@ -5,6 +5,7 @@
 #include "grid/ShownPictures.h"
 #include "browser/ThumbnailGrid.h"
 #include "controls/Bevel.h"
+#include "support/NoisePicture.h"
 
 #include <QImage>
 #include <QPainter>
@@ -19,15 +20,7 @@ namespace {
 
 QImage noise(QSize size, QImage::Format format, std::uint32_t seed)
 {
-    QImage image(size, QImage::Format_RGB888);
-    for (int y = 0; y < size.height(); ++y) {
-        uchar* row = image.scanLine(y);
-        for (int x = 0; x < size.width() * 3; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            row[x] = uchar(seed >> 24);
-        }
-    }
-    return image.convertToFormat(format);
+    return noisePicture(size, seed).convertToFormat(format);
 }
 
 struct PaintedGrid {

@@ -4,6 +4,7 @@
 #include "grid/CellPictureStore.h"
 
 #include "support/FaultInjection.h"
+#include "support/NoisePicture.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -18,19 +19,6 @@
 #include <unistd.h>
 
 namespace {
-
-QImage noise(QSize size, std::uint32_t seed)
-{
-    QImage image(size, QImage::Format_RGB888);
-    for (int y = 0; y < size.height(); ++y) {
-        uchar* row = image.scanLine(y);
-        for (int x = 0; x < size.width() * 3; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            row[x] = uchar(seed >> 24);
-        }
-    }
-    return image;
-}
 
 // Widths whose rows are padded in memory (5 * 3 = 15 bytes, kept in 16) and
 // widths whose rows are not (132 * 3 = 396).
@@ -52,7 +40,7 @@ TEST(CellPictureStore, PicturesComeBackPixelForPixelWhateverIsKept)
     std::int64_t total = 0;
     for (int round = 0; round < 3; ++round) {
         for (const QSize size : kSizes) {
-            originals.push_back(noise(size, std::uint32_t(originals.size() + 1)));
+            originals.push_back(noisePicture(size, std::uint32_t(originals.size() + 1)));
             pictures.emplace_back(originals.back(), store);
             total += packedBytes(size);
         }
@@ -79,9 +67,9 @@ TEST(CellPictureStore, CopiesShareAndTheLastOneGoneEmptiesTheFile)
 {
     TempFolder folder;
     const auto store = CellPictureStore::create(0, folder.path());
-    const QImage original = noise({50, 40}, 3);
+    const QImage original = noisePicture({50, 40}, 3);
     {
-        std::vector<CellPicture> pictures{CellPicture(original, store), CellPicture(noise({20, 20}, 4), store)};
+        std::vector<CellPicture> pictures{CellPicture(original, store), CellPicture(noisePicture({20, 20}, 4), store)};
         const CellPicture copy = pictures[0];
         pictures.clear();
         // Nothing is kept but the newest picture: the first went to the file.
@@ -99,7 +87,7 @@ TEST(CellPictureStore, NoSpillFileMeansEverythingStaysInMemory)
     std::vector<QImage> originals;
     std::vector<CellPicture> pictures;
     for (const QSize size : kSizes) {
-        originals.push_back(noise(size, std::uint32_t(originals.size() + 7)));
+        originals.push_back(noisePicture(size, std::uint32_t(originals.size() + 7)));
         pictures.emplace_back(originals.back(), store);
     }
     EXPECT_EQ(store->spilledBytes(), 0);
@@ -121,7 +109,7 @@ TEST(CellPictureStore, AFullDiskKeepsPicturesInMemory)
         std::vector<QImage> originals;
         std::vector<CellPicture> pictures;
         for (int i = 0; i < 8; ++i) {
-            originals.push_back(noise({132, 99}, std::uint32_t(i + 20)));
+            originals.push_back(noisePicture({132, 99}, std::uint32_t(i + 20)));
             pictures.emplace_back(originals.back(), store);
         }
         bool same = store->spilledBytes() == 3 * packedBytes({132, 99});
@@ -139,8 +127,8 @@ TEST(CellPictureStore, TheSpillFileHasNoName)
 {
     TempFolder folder;
     const auto store = CellPictureStore::create(0, folder.path());
-    const CellPicture first(noise({30, 30}, 9), store);
-    const CellPicture second(noise({30, 30}, 10), store);
+    const CellPicture first(noisePicture({30, 30}, 9), store);
+    const CellPicture second(noisePicture({30, 30}, 10), store);
     EXPECT_GT(store->spilledBytes(), 0);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
