@@ -1,6 +1,7 @@
-// The real grid build of one folder, headless: the program's own main window
-// opens the folder with DisplayImage(1) on the offscreen platform, with a
-// dialog service that answers every box with OK.  Run once per folder, in a
+// The real grid build of one folder, headless: the program's own main window,
+// shown on the offscreen platform and having opened a small folder before,
+// opens the folder with DisplayImage(1), with a dialog service that answers
+// every box with OK.  Run once per folder, in a
 // process of its own, so the peak memory belongs to that folder alone.
 //
 //   grid_build [--cache | --reopen] [--scroll] <folder>
@@ -34,6 +35,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -104,8 +107,29 @@ int main(int argc, char** argv)
 
     TFileListWin fileList;
     TMain window(fileList, startup);
+    // The window is on the screen when a folder is opened in it, as it is
+    // for the user: it has painted itself (its fonts are loaded) by then.
     window.resize(1280, 1024);
+    window.show();
     QApplication::processEvents();
+
+    // A folder opened before, as in a session of the program: the first
+    // build of a process loads what every later one finds in place (the
+    // progress dialog's fonts, the file type icons).  A folder of one small
+    // picture and one other file.
+    {
+        QTemporaryDir earlier;
+        QImage picture(64, 48, QImage::Format_RGB888);
+        picture.fill(Qt::darkGreen);
+        picture.save(earlier.filePath(QStringLiteral("earlier.jpg")), "JPEG");
+        QFile notes(earlier.filePath(QStringLiteral("notes.txt")));
+        if (notes.open(QIODevice::WriteOnly))
+            notes.write("notes\n");
+        notes.close();
+        window.folder.CurrentDir = earlier.path() + QLatin1Char('/');
+        window.DisplayImage(1);
+        window.shown.clear();
+    }
     const long long startKB = peakResidentKB();
 
     window.folder.CurrentDir = folder;
@@ -127,7 +151,6 @@ int main(int argc, char** argv)
     // painted before the next: the slowest page.
     QString scrolled;
     if (scroll) {
-        window.show();
         QScrollBar* bar = window.ScrollBox1->verticalScrollBar();
         bar->setValue(0);
         QApplication::processEvents();

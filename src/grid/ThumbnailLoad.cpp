@@ -44,7 +44,7 @@ bool openPicture(QFile& file)
 }
 
 // A JPEG picture is decoded at the smallest eighth that still covers the
-// picture area it is shown in: its size is read from its header first.
+// picture area it is shown in, worked out from the size its header declares.
 // `decodedPixels`, when given, receives the pixels as decoded (for the
 // shared cache).
 LoadStatus loadJpeg(const QString& path, int imageSize, ThumbnailPicture& result, QImage* decodedPixels)
@@ -52,12 +52,8 @@ LoadStatus loadJpeg(const QString& path, int imageSize, ThumbnailPicture& result
     QFile file(path);
     if (!openPicture(file))
         return LoadStatus::NotDecodable;
-    DecodeOptions options = DecodeOptions::fullSize();
-    const std::optional<QSize> declared = readPictureSize(file, Picture::Kind::Jpeg);
-    if (declared && !declared->isEmpty())  // otherwise the decoder tells what is wrong
-        options = DecodeOptions::covering(fittedPictureSize(*declared, imageSize));
-    if (!file.seek(0))
-        throw FileReadError(path, file.errorString());
+    const DecodeOptions options =
+        DecodeOptions::coveringFor([imageSize](QSize full) { return fittedPictureSize(full, imageSize); });
     const DecodedPicture decoded = decodeJpeg(file, options);
     result.tooLarge = decoded.tooLarge;
     if (decoded.tooLarge)

@@ -37,8 +37,12 @@ int ThumbnailPrefetcher::defaultWorkerCount()
 
 int ThumbnailPrefetcher::defaultAhead(int workers)
 {
-    // Room for every worker to have one picture ready and one under way.
-    return std::max(2, 2 * workers);
+    // Room for every worker to keep loading while the build paints a frame
+    // (a few milliseconds): pictures that load in a fraction of a
+    // millisecond would otherwise wait for room meanwhile.  Only reduced
+    // pictures are held ahead (a cell picture each, 39 KB at the default
+    // size).
+    return std::max(16, 16 * workers);
 }
 
 void ThumbnailPrefetcher::stop()

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 // What a decoder hands back.  Decoders report pictures they cannot decode
 // through the status, never by throwing; only a failure to read the file
@@ -60,9 +61,14 @@ struct DecodeOptions {
     // sides (see JpegScale.h).  Thumbnails use this; the viewer, the slide
     // show and the conversions decode at full size (the default).
     QSize cover;
+    // JPEG only: when set, the size to cover is worked out from the size the
+    // header declares, as coverFor(full size), instead of `cover`: one read
+    // of the header serves both.
+    std::function<QSize(QSize)> coverFor;
 
     static DecodeOptions fullSize() { return {}; }
-    static DecodeOptions covering(QSize size) { return {size}; }
+    static DecodeOptions covering(QSize size) { return {size, {}}; }
+    static DecodeOptions coveringFor(std::function<QSize(QSize)> size) { return {QSize(), std::move(size)}; }
 };
 
 struct DecodedPicture {

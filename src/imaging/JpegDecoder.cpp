@@ -84,7 +84,7 @@ bool fail(DecodeSession& session, const QString& why)
 }
 
 // Returns true when the picture was decoded (possibly partly).
-bool runDecode(DecodeSession& session, QIODevice& device, QSize cover)
+bool runDecode(DecodeSession& session, QIODevice& device, const DecodeOptions& options)
 {
     j_decompress_ptr cinfo = &session.cinfo;
     cinfo->err = initJpegErrorManager(session.errors);
@@ -122,7 +122,7 @@ bool runDecode(DecodeSession& session, QIODevice& device, QSize cover)
 
     const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
     cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
-    session.result.scaleEighths = jpegScaleToCover(full, cover);
+    session.result.scaleEighths = jpegScaleToCover(full, options.coverFor ? options.coverFor(full) : options.cover);
     cinfo->scale_num = unsigned(session.result.scaleEighths);
     cinfo->scale_denom = 8;
 
@@ -192,7 +192,7 @@ DecodedPicture decodeJpeg(QIODevice& device, const DecodeOptions& options)
 {
     // Default-initialised: the source's read buffer is not zeroed first.
     auto session = std::make_unique_for_overwrite<DecodeSession>();
-    const bool decoded = runDecode(*session, device, options.cover);
+    const bool decoded = runDecode(*session, device, options);
     if (session->source.readFailed) {
         const auto* file = qobject_cast<const QFileDevice*>(&device);
         throw FileReadError(file ? file->fileName() : QString(), device.errorString());

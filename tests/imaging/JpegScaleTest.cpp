@@ -80,6 +80,24 @@ TEST(ScaledDecode, OutputSizeMatchesThePrediction)
     }
 }
 
+// The size to cover can be worked out from the header's size as the decode
+// reads it: the decoder hands it the size it read.
+TEST(ScaledDecode, TheSizeToCoverMayFollowTheDeclaredSize)
+{
+    const QByteArray jpeg = encodeJpeg(gradientPicture({800, 600}), 90, false);
+    QSize asked;
+    // Half of each side: 400 x 300, which 4/8 covers exactly.
+    const DecodedPicture decoded = decodeBytes(jpeg, DecodeOptions::coveringFor([&asked](QSize full) {
+        asked = full;
+        return full / 2;
+    }));
+    ASSERT_EQ(decoded.status, LoadStatus::Loaded);
+    EXPECT_EQ(asked, QSize(800, 600));
+    EXPECT_EQ(decoded.scaleEighths, 4);
+    EXPECT_EQ(decoded.image.size(), QSize(400, 300));
+    EXPECT_EQ(decoded.fullSize, QSize(800, 600));
+}
+
 // ---------------------------------------------------------------------------
 // Decoding an 800 x 600 picture to cover a size
 
