@@ -73,7 +73,9 @@ void ThumbnailGrid::paintEvent(QPaintEvent* event)
     painter.fillRect(dirty, colours.color(QPalette::Button));
     painter.setFont(font());
     const QFontMetrics metrics = fontMetrics();
-    for (const ThumbCell& cell : cells_) {
+    const auto [first, last] = cells_.candidatesMeeting(dirty, platesShown_);
+    for (int index = first; index < last; ++index) {
+        const ThumbCell& cell = cells_.cell(index + 1);
         if (cell.frame.intersects(dirty) || (platesShown_ && cell.plate.intersects(dirty)))
             paintCell(painter, cell, colours, metrics);
     }

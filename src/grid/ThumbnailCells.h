@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 class QFontMetrics;
@@ -44,7 +45,11 @@ public:
 
     // Adds a cell at the end and gives it the next number.
     ThumbCell& append(ThumbCell cell);
-    void clear() { cells_.clear(); }
+    void clear()
+    {
+        cells_.clear();
+        changed();
+    }
 
     // Where the cells' pictures are kept: only the recently painted ones in
     // memory (CellPictureStore.h).
@@ -61,6 +66,12 @@ public:
     // The area all frames (and plates, when shown) cover.
     QRect extent(bool platesShown) const;
 
+    // Indexes [first, last) of the cells that may meet `area`: every cell
+    // whose frame (or plate, when shown) meets it lies in the range.  Found
+    // by halving while the cells lie in reading order, top to bottom (as the
+    // grid places them); the whole range otherwise.
+    std::pair<int, int> candidatesMeeting(const QRect& area, bool platesShown) const;
+
     // What lies under a point: the picture of a cell, one of its plate's
     // labels, or nothing (0).
     struct Hit {
@@ -74,6 +85,12 @@ public:
     std::vector<ThumbCell>::const_iterator end() const { return cells_.end(); }
 
 private:
+    void changed() { inOrder_ = {-1, -1}; }
+    bool inOrder(bool platesShown) const;
+
     std::vector<ThumbCell> cells_;
+    // Whether the cells' tops and bottoms never decrease, with plates hidden
+    // and shown; -1 until worked out after a change.
+    mutable std::array<int, 2> inOrder_{-1, -1};
     std::shared_ptr<CellPictureStore> store_ = CellPictureStore::create();
 };

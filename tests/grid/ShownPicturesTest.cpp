@@ -103,3 +103,55 @@ TEST(ShownPicturesTest, RenamingAndClearing)
 }
 
 } // namespace
+
+namespace {
+
+// The cells the grid paints for an area are found without looking at every
+// cell, and never one too few: the range holds every cell a plain look at
+// each would find.
+TEST(ThumbnailCellsTest, CandidatesForAnAreaHoldEveryCellMeetingIt)
+{
+    // 3 columns of frames 100 x 80 with plates 100 x 40 below them, rows 150
+    // apart: what placeCell makes, in reading order.
+    const auto grid = [](bool reversed) {
+        ThumbnailCells cells;
+        for (int i = 0; i < 30; ++i) {
+            const int k = reversed ? 29 - i : i;
+            ThumbCell cell;
+            cell.frame = QRect(10 + (k % 3) * 110, 10 + (k / 3) * 150, 100, 80);
+            cell.plate = QRect(cell.frame.left(), cell.frame.bottom() + 1, 100, 40);
+            cells.append(std::move(cell));
+        }
+        return cells;
+    };
+    const QRect areas[] = {{0, 0, 400, 5},     {0, 300, 400, 200}, {0, 95, 400, 10}, {150, 470, 30, 30},
+                           {0, 1400, 400, 50}, {0, 0, 400, 2000},  {0, 1495, 400, 1}};
+    for (const bool reversed : {false, true}) {
+        const ThumbnailCells cells = grid(reversed);
+        for (const bool plates : {true, false}) {
+            for (const QRect& area : areas) {
+                SCOPED_TRACE(testing::Message() << (reversed ? "reversed " : "") << (plates ? "plates " : "")
+                                                << area.y() << "+" << area.height());
+                const auto [first, last] = cells.candidatesMeeting(area, plates);
+                int meeting = 0;
+                for (int n = 1; n <= cells.count(); ++n) {
+                    const ThumbCell& cell = cells.cell(n);
+                    if (cell.frame.intersects(area) || (plates && cell.plate.intersects(area))) {
+                        ++meeting;
+                        EXPECT_GE(n - 1, first) << n;
+                        EXPECT_LT(n - 1, last) << n;
+                    }
+                }
+                if (reversed) {
+                    EXPECT_EQ(first, 0);  // out of order: every cell is looked at
+                    EXPECT_EQ(last, 30);
+                } else {
+                    // In order, the range is no wider than the rows met.
+                    EXPECT_LE(last - first, std::max(meeting, 0) + 3);
+                }
+            }
+        }
+    }
+}
+
+} // namespace
