@@ -21,7 +21,7 @@
 // full disk), pictures simply stay in memory.
 //
 // For the GUI thread: nothing here is locked.
-class CellPictureStore : public std::enable_shared_from_this<CellPictureStore> {
+class CellPictureStore {
 public:
     // The default budget holds about 1,200 cells of 132 x 99 pixels: many
     // screens of any cell size.

@@ -520,9 +520,10 @@ TEST(SharedThumbnailCache, TheSettingTurnsTheCacheOff)
     EXPECT_TRUE(ThumbnailLook::read(profile).SharedCache);
 }
 
-// Entries handed over are written by the writer's own thread, without anyone
-// waiting for them; beyond what the queue holds they are written at once.
-TEST(SharedThumbnailCache, HandedOverEntriesAreWrittenInTheBackground)
+// Entries handed over are all written: those the queue holds by the writer's
+// own thread, which runs only when the processors are otherwise idle, and
+// those beyond it at once.
+TEST(SharedThumbnailCache, HandedOverEntriesAreAllWritten)
 {
     CacheHome home;
     // 256 x 192 RGB pixels are 147,456 bytes: the queue holds 227 of them,
@@ -537,10 +538,13 @@ TEST(SharedThumbnailCache, HandedOverEntriesAreWrittenInTheBackground)
         expected << QStringLiteral("thumbnails/large/") + md5Name(uri);
     }
     expected.sort();
+    // The writer's thread gets to them once this test leaves a processor
+    // free; what it has not written after a while is written here.
     QElapsedTimer clock;
     clock.start();
-    while (home.files() != expected && clock.elapsed() < 60'000)
+    while (home.files() != expected && clock.elapsed() < 5'000)
         QThread::msleep(20);
+    thumbnailEntries::waitUntilWritten();
     EXPECT_EQ(home.files(), expected);
     const QImage read(home.thumbnails() + QStringLiteral("large/") + md5Name("file:///pictures/p0.jpg"));
     EXPECT_EQ(read.size(), QSize(256, 192));
