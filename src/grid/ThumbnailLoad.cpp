@@ -7,7 +7,6 @@
 #include "imaging/NearestScale.h"
 #include "imaging/Picture.h"
 #include "imaging/PictureFileAccess.h"
-#include "imaging/PictureFileErrors.h"
 #include "imaging/PictureHeader.h"
 #include "imaging/ReducedBmp.h"
 

@@ -29,7 +29,7 @@ void put32(QByteArray& bytes, std::uint32_t value)
     put16(bytes, value >> 16);
 }
 
-struct BitmapSpec {
+struct BitmapShape {
     int headerBytes = 40;        // 12, 40, 108 or 124
     int width = 0;
     int height = 0;              // negative: stored top down
@@ -45,37 +45,37 @@ int rowBytesOf(int width, int bits)
     return (width * bits + 31) / 32 * 4;
 }
 
-// A bitmap file of `spec` with the given palette (entries as the file holds
+// A bitmap file of `shape` with the given palette (entries as the file holds
 // them) and pixel rows, put together byte by byte.
-QByteArray bitmapBytes(const BitmapSpec& spec, const QByteArray& palette, const QByteArray& pixels)
+QByteArray bitmapBytes(const BitmapShape& shape, const QByteArray& palette, const QByteArray& pixels)
 {
-    const std::uint32_t offset = 14 + spec.headerBytes + palette.size() + spec.extraGap;
+    const std::uint32_t offset = 14 + shape.headerBytes + palette.size() + shape.extraGap;
     QByteArray bytes("BM");
     put32(bytes, offset + std::uint32_t(pixels.size()));
     put32(bytes, 0);
     put32(bytes, offset);
-    put32(bytes, std::uint32_t(spec.headerBytes));
-    if (spec.headerBytes == 12) {
-        put16(bytes, std::uint32_t(spec.width));
-        put16(bytes, std::uint32_t(spec.height));
+    put32(bytes, std::uint32_t(shape.headerBytes));
+    if (shape.headerBytes == 12) {
+        put16(bytes, std::uint32_t(shape.width));
+        put16(bytes, std::uint32_t(shape.height));
         put16(bytes, 1);
-        put16(bytes, std::uint32_t(spec.bits));
+        put16(bytes, std::uint32_t(shape.bits));
     } else {
-        put32(bytes, std::uint32_t(spec.width));
-        put32(bytes, std::uint32_t(spec.height));
+        put32(bytes, std::uint32_t(shape.width));
+        put32(bytes, std::uint32_t(shape.height));
         put16(bytes, 1);
-        put16(bytes, std::uint32_t(spec.bits));
-        put32(bytes, spec.compression);
+        put16(bytes, std::uint32_t(shape.bits));
+        put32(bytes, shape.compression);
         put32(bytes, std::uint32_t(pixels.size()));
         put32(bytes, 2835);
         put32(bytes, 2835);
-        put32(bytes, spec.coloursUsed);
+        put32(bytes, shape.coloursUsed);
         put32(bytes, 0);
         // The later headers' colour masks, colour space and so on: zero.
-        bytes.append(QByteArray(spec.headerBytes - 40, '\0'));
+        bytes.append(QByteArray(shape.headerBytes - 40, '\0'));
     }
     bytes.append(palette);
-    bytes.append(QByteArray(int(spec.extraGap), '\x55'));
+    bytes.append(QByteArray(int(shape.extraGap), '\x55'));
     bytes.append(pixels);
     return bytes;
 }
@@ -93,14 +93,14 @@ QByteArray randomPalette(int entries, int entryBytes, std::uint32_t seed)
     return palette;
 }
 
-QByteArray randomBitmap(BitmapSpec spec, std::uint32_t seed)
+QByteArray randomBitmap(BitmapShape shape, std::uint32_t seed)
 {
-    if (spec.bits <= 8 && spec.paletteEntries == 0)
-        spec.paletteEntries = 1 << spec.bits;
-    const QByteArray palette = spec.bits <= 8
-        ? randomPalette(spec.paletteEntries, spec.headerBytes == 12 ? 3 : 4, seed + 1)
+    if (shape.bits <= 8 && shape.paletteEntries == 0)
+        shape.paletteEntries = 1 << shape.bits;
+    const QByteArray palette = shape.bits <= 8
+        ? randomPalette(shape.paletteEntries, shape.headerBytes == 12 ? 3 : 4, seed + 1)
         : QByteArray();
-    return bitmapBytes(spec, palette, randomBytes(rowBytesOf(spec.width, spec.bits) * std::abs(spec.height), seed));
+    return bitmapBytes(shape, palette, randomBytes(rowBytesOf(shape.width, shape.bits) * std::abs(shape.height), seed));
 }
 
 DecodedPicture wholeRead(const QByteArray& bytes)
@@ -124,7 +124,7 @@ std::optional<DecodedPicture> rowRead(const QByteArray& bytes, QSize target, qin
 
 struct DepthCase {
     const char* label;
-    BitmapSpec spec;
+    BitmapShape shape;
     QSize target;
 };
 
@@ -158,7 +158,7 @@ TEST(BitmapRows, EveryDepthAndDirectionGivesTheWholeReadReduced)
     std::uint32_t seed = 100;
     for (const DepthCase& c : cases) {
         SCOPED_TRACE(c.label);
-        const QByteArray bytes = randomBitmap(c.spec, ++seed);
+        const QByteArray bytes = randomBitmap(c.shape, ++seed);
         const DecodedPicture whole = wholeRead(bytes);
         ASSERT_EQ(whole.status, LoadStatus::Loaded);
         qint64 positionAfter = -1;
@@ -200,7 +200,7 @@ TEST(BitmapRows, LeavesEveryOtherBitmapToTheWholeRead)
     wrongPlanes[26] = 2;
     const QByteArray outsidePalette =
         bitmapBytes({40, 10, 4, 8, 3, 3}, randomPalette(3, 4, 9), QByteArray(40, char(200)));
-    BitmapSpec insideHeaders{40, 8, 8, 24};
+    BitmapShape insideHeaders{40, 8, 8, 24};
     QByteArray pixelsInHeader = randomBitmap(insideHeaders, 11);
     pixelsInHeader[10] = 40;  // the pixel data would start inside the header
     const struct {
