@@ -1,5 +1,6 @@
 #include "grid/CellPictureStore.h"
 
+#include "imaging/PictureMemory.h"
 #include "platform/SpillFolder.h"
 
 #include <QFile>
@@ -155,7 +156,7 @@ void CellPictureStore::keepWithin()
 QImage CellPictureStore::image(Entry& entry)
 {
     if (entry.image.isNull()) {
-        QImage image(entry.size, QImage::Format_RGB888);
+        QImage image = newPicture(entry.size, QImage::Format_RGB888);
         if (image.isNull())
             return QImage();
         const std::int64_t rowBytes = std::int64_t(entry.size.width()) * 3;

@@ -2,6 +2,7 @@
 
 #include "imaging/NearestScale.h"
 #include "imaging/PictureFileErrors.h"
+#include "imaging/PictureMemory.h"
 
 #include <QFileDevice>
 #include <QImage>
@@ -267,7 +268,7 @@ std::optional<DecodedPicture> readBmpRowsReduced(QIODevice& device, const std::f
     const QSize target = reducedSize(result.fullSize);
     if (target.isEmpty())
         return result;
-    QImage thumbnail(target, QImage::Format_RGB888);
+    QImage thumbnail = newPicture(target, QImage::Format_RGB888);
     if (thumbnail.isNull())
         return DecodedPicture::tooLargeFor(result.fullSize, std::int64_t(target.width()) * target.height() * 3);
 

@@ -1,5 +1,7 @@
 #include "imaging/NearestScale.h"
 
+#include "imaging/PictureMemory.h"
+
 #include <QPainter>
 
 #include <cstring>
@@ -41,7 +43,7 @@ QImage scaleNearest(const QImage& source, QSize target)
     const QImage picture = source.depth() >= 8 && source.depth() % 8 == 0
         ? source
         : source.convertToFormat(source.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    QImage scaled(target, picture.format());
+    QImage scaled = newPicture(target, picture.format());
     if (scaled.isNull())
         return {};
     scaled.setColorTable(picture.colorTable());
