@@ -17,10 +17,14 @@ struct CellPictureStore::Entry {
     QImage image;                             // the pixels while kept
     QSize size;
     std::int64_t offset = -1;                 // in the spill file; -1: not there
+    int storedRows = 0;                       // rows written there (see spill())
     bool listed = false;
     std::list<Entry*>::iterator place;
 
-    std::int64_t bytes() const { return std::int64_t(size.width()) * 3 * size.height(); }
+    std::int64_t rowBytes() const { return std::int64_t(size.width()) * 3; }
+    std::int64_t bytes() const { return rowBytes() * size.height(); }
+    bool rowsRepeat() const { return storedRows < size.height(); }
+    std::int64_t storedBytes() const { return (rowsRepeat() ? size.height() : 0) + storedRows * rowBytes(); }
     ~Entry()
     {
         if (store)
@@ -102,20 +106,38 @@ bool CellPictureStore::spill(Entry& entry)
     }
     if (file_ < 0)
         return false;
-    // Rows are written without their padding, one after the other.
-    const std::int64_t rowBytes = std::int64_t(entry.size.width()) * 3;
+    // Rows are written without their padding, one after the other.  A row
+    // equal to the one above it (a small picture enlarged repeats every row
+    // several times) is written once: such a picture's record starts with
+    // a byte for each row, 1 where the row repeats the one above, and holds
+    // only the other rows.
+    const std::int64_t rowBytes = entry.rowBytes();
+    const int height = entry.size.height();
     const QImage& image = entry.image;
+    scratch_.resize(size_t(height));
+    int stored = 0;
+    for (int y = 0; y < height; ++y) {
+        const bool repeats = y > 0 && std::memcmp(image.constScanLine(y), image.constScanLine(y - 1), size_t(rowBytes)) == 0;
+        scratch_[size_t(y)] = repeats ? 1 : 0;
+        stored += repeats ? 0 : 1;
+    }
+    entry.storedRows = stored;
     bool written = true;
-    if (image.bytesPerLine() == rowBytes) {
+    if (!entry.rowsRepeat() && image.bytesPerLine() == rowBytes) {
         written = writeAll(file_, image.constBits(), entry.bytes(), fileEnd_);
     } else {
-        for (int y = 0; written && y < entry.size.height(); ++y)
-            written = writeAll(file_, image.constScanLine(y), rowBytes, fileEnd_ + y * rowBytes);
+        if (!entry.rowsRepeat())
+            scratch_.clear();
+        for (int y = 0; y < height; ++y) {
+            if (!entry.rowsRepeat() || scratch_[size_t(y)] == 0)
+                scratch_.insert(scratch_.end(), image.constScanLine(y), image.constScanLine(y) + rowBytes);
+        }
+        written = writeAll(file_, scratch_.data(), std::int64_t(scratch_.size()), fileEnd_);
     }
     if (!written)
         return false;  // a full disk: this picture stays in memory
     entry.offset = fileEnd_;
-    fileEnd_ += entry.bytes();
+    fileEnd_ += entry.storedBytes();
     return true;
 }
 
@@ -159,16 +181,25 @@ QImage CellPictureStore::image(Entry& entry)
         QImage image = newPicture(entry.size, QImage::Format_RGB888);
         if (image.isNull())
             return QImage();
-        const std::int64_t rowBytes = std::int64_t(entry.size.width()) * 3;
-        bool read = true;
-        if (image.bytesPerLine() == rowBytes) {
-            read = readAll(file_, image.bits(), entry.bytes(), entry.offset);
+        const std::int64_t rowBytes = entry.rowBytes();
+        const int height = entry.size.height();
+        if (!entry.rowsRepeat() && image.bytesPerLine() == rowBytes) {
+            if (!readAll(file_, image.bits(), entry.bytes(), entry.offset))
+                return QImage();
         } else {
-            for (int y = 0; read && y < entry.size.height(); ++y)
-                read = readAll(file_, image.scanLine(y), rowBytes, entry.offset + y * rowBytes);
+            scratch_.resize(size_t(entry.storedBytes()));
+            if (!readAll(file_, scratch_.data(), entry.storedBytes(), entry.offset))
+                return QImage();
+            const uchar* row = scratch_.data() + (entry.rowsRepeat() ? height : 0);
+            for (int y = 0; y < height; ++y) {
+                if (entry.rowsRepeat() && scratch_[size_t(y)] != 0) {
+                    std::memcpy(image.scanLine(y), image.constScanLine(y - 1), size_t(rowBytes));
+                } else {
+                    std::memcpy(image.scanLine(y), row, size_t(rowBytes));
+                    row += rowBytes;
+                }
+            }
         }
-        if (!read)
-            return QImage();
         entry.image = std::move(image);
     }
     makeRecent(entry);

@@ -7,14 +7,16 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <vector>
 
 // The reduced pictures of the grid's cells, of which only a few are kept in
 // memory: a folder of 100,000 pictures would otherwise hold 4 GB of them.
 //
 // A picture put in is kept ready to paint while it is among the most
 // recently used ones, up to `keptBytes`; the first time it leaves memory it
-// is written, byte for byte, to a spill file (an unnamed file in
-// spillFolder(), gone when the program ends or the last picture is dropped).
+// is written, byte for byte (a row equal to the one above it only once), to
+// a spill file (an unnamed file in spillFolder(), gone when the program ends
+// or the last picture is dropped).
 // A picture asked for again after that is read back from the file: the same
 // pixels as were put in.  So a folder whose pictures fit in memory writes
 // nothing.  When no spill file can be made or written (no cache folder, a
@@ -59,6 +61,7 @@ private:
     std::int64_t keptBytes_ = 0;
     int entries_ = 0;
     std::list<Entry*> recent_;  // kept pictures, most recently used first
+    std::vector<uchar> scratch_;  // a record being written or read
 };
 
 // One cell's reduced picture (Format_RGB888, or null): in memory or in its

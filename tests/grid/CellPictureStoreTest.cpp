@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include <sys/wait.h>
@@ -61,6 +62,49 @@ TEST(CellPictureStore, PicturesComeBackPixelForPixelWhateverIsKept)
             EXPECT_LE(store->keptBytes(), budget);
         }
     }
+}
+
+// A picture whose row y is row rows[y] of a noise picture.
+QImage pictureOfRows(QSize size, const std::vector<int>& rows, std::uint32_t seed)
+{
+    const QImage source = noisePicture(QSize(size.width(), size.height()), seed);
+    QImage picture(size, QImage::Format_RGB888);
+    for (int y = 0; y < size.height(); ++y)
+        std::memcpy(picture.scanLine(y), source.constScanLine(rows[size_t(y)]), size_t(size.width()) * 3);
+    return picture;
+}
+
+TEST(CellPictureStore, RowsRepeatingTheRowAboveAreWrittenOnce)
+{
+    TempFolder folder;
+    const auto store = CellPictureStore::create(1, folder.path());  // keeps only the newest
+    // 132 x 99 enlarged from 11 rows: each row 9 times.  The record is a
+    // byte per row and 11 rows: 99 + 11 * 396 = 4,455 bytes.
+    std::vector<int> enlarged;
+    for (int y = 0; y < 99; ++y)
+        enlarged.push_back(y / 9);
+    // 5 x 7 (rows padded in memory): rows 2 and 3 repeat row 1, row 6 row
+    // 5; row 4 equals row 0 but not the row above it.  Stored: rows 0, 1,
+    // 4 and 5, so 7 + 4 * 15 = 67 bytes.
+    const std::vector<int> mixed = {0, 1, 1, 1, 0, 5, 5};
+    // No repeats: the plain 40 x 3 x 3 = 360 bytes.
+    const std::vector<int> plain = {0, 1, 2};
+    // One pixel: 3 bytes.
+    const std::vector<int> single = {0};
+    std::vector<QImage> originals = {pictureOfRows({132, 99}, enlarged, 1), pictureOfRows({5, 7}, mixed, 2),
+                                     pictureOfRows({40, 3}, plain, 3), pictureOfRows({1, 1}, single, 4)};
+    std::vector<CellPicture> pictures;
+    for (const QImage& original : originals)
+        pictures.emplace_back(original, store);
+    pictures.emplace_back(noisePicture({8, 8}, 5), store);  // pushes the 1 x 1 out
+    EXPECT_EQ(store->spilledBytes(), 4455 + 67 + 360 + 3);
+    for (size_t i = 0; i < originals.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pictures[i].image(), originals[i]);
+    }
+    // Read back and out of memory again, nothing is written twice; the 8 x 8
+    // was written (8 * 8 * 3 = 192 bytes) when the first came back.
+    EXPECT_EQ(store->spilledBytes(), 4455 + 67 + 360 + 3 + 192);
 }
 
 TEST(CellPictureStore, CopiesShareAndTheLastOneGoneEmptiesTheFile)
