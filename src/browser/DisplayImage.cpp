@@ -149,7 +149,9 @@ ThumbnailBrowser::BuildEnd ThumbnailBrowser::buildCells(const ImageList& list, T
             FileListWin.addOtherFile(record.Name, associatedIcon(folder.CurrentDir + record.Name));
             continue;
         }
-        ThumbnailPicture picture = loader.take(taken++);
+        // Waiting for a picture, the loop sleeps until the next frame or
+        // until many are loaded: the screen shows none of them sooner.
+        ThumbnailPicture picture = loader.take(taken++, frames.untilDue());
         // Loaded ahead from a file that has changed since, or for settings
         // that have: load it again now, as if it had not been loaded ahead.
         const ThumbnailRequest request = requestFor(record.Name);

@@ -29,11 +29,12 @@ ThumbnailGrid::ThumbnailGrid(const ShownPictures& shown, QWidget* parent)
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setBackgroundRole(QPalette::Button);
-    // A selected frame looks raised: both frames change when the selection moves.
+    // A selected frame looks raised: both frames change when the selection
+    // moves, painted with the window's next frame.
     connect(&shown, &ShownPictures::selectionChanged, this, [this](int previous, int current) {
         for (const int N : {previous, current}) {
             if (N >= 1 && N <= cells_.count())
-                repaintCell(N);
+                updateCell(N);
         }
     });
 }

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <chrono>
 
 // Tells a long loop on the GUI thread when the screen can show something new:
@@ -20,6 +21,14 @@ public:
             return false;
         clock_.start();
         return true;
+    }
+
+    // How long until the next call is true (zero when it would be now).
+    std::chrono::nanoseconds untilDue() const
+    {
+        if (!clock_.isValid())
+            return std::chrono::nanoseconds(0);
+        return std::chrono::nanoseconds(std::max<long long>(0, interval_ - clock_.nsecsElapsed()));
     }
 
     // The time between two refreshes of a screen refreshing `hertz` times a

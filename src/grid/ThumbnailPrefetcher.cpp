@@ -51,7 +51,7 @@ void ThumbnailPrefetcher::stop()
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
-    changed_.notify_all();
+    room_.notify_all();
     for (std::thread& worker : workers_) {
         if (worker.joinable())
             worker.join();
@@ -76,7 +76,9 @@ void ThumbnailPrefetcher::work()
     ThumbnailScratch scratch;
     std::unique_lock lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [this] { return stopping_ || next_ >= count() || next_ < frontier_ + ahead_; });
+        ++waitingForRoom_;
+        room_.wait(lock, [this] { return stopping_ || next_ >= count() || next_ < frontier_ + ahead_; });
+        --waitingForRoom_;
         if (stopping_ || next_ >= count())
             return;
         const int index = next_++;
@@ -88,11 +90,22 @@ void ThumbnailPrefetcher::work()
         lock.lock();
         slot.picture = std::move(picture);
         slot.done = true;
-        changed_.notify_all();
+        // Only the results the build waits for wake it, once all are there.
+        if (index >= frontier_ && index <= awaitedThrough_ && loadedThrough(awaitedThrough_))
+            ready_.notify_one();
     }
 }
 
-ThumbnailPicture ThumbnailPrefetcher::take(int index)
+bool ThumbnailPrefetcher::loadedThrough(int last)
+{
+    for (int i = frontier_; i <= last; ++i) {
+        if (!loaded(i))
+            return false;
+    }
+    return true;
+}
+
+ThumbnailPicture ThumbnailPrefetcher::take(int index, std::chrono::nanoseconds gather)
 {
     std::unique_lock lock(mutex_);
     if (index != frontier_ || index >= count())
@@ -102,12 +115,21 @@ ThumbnailPicture ThumbnailPrefetcher::take(int index)
         lock.unlock();
         return load(requests_[size_t(index)], takerScratch_);
     }
+    if (!loaded(index) && gather.count() > 0) {
+        awaitedThrough_ = std::min(count(), index + std::max(1, ahead_ / 2)) - 1;
+        ready_.wait_for(lock, gather, [&] { return loadedThrough(awaitedThrough_); });
+    }
+    awaitedThrough_ = index;
+    ready_.wait(lock, [&] { return loaded(index); });
+    awaitedThrough_ = -1;
     Slot& slot = slotOf(index);
-    changed_.wait(lock, [&] { return slot.index == index && slot.done; });
     ThumbnailPicture picture = std::move(slot.picture);
     slot = Slot();
     frontier_ = index + 1;
+    // Room for one more request ahead: for one of the workers waiting.
+    const bool waiting = waitingForRoom_ > 0;
     lock.unlock();
-    changed_.notify_all();
+    if (waiting)
+        room_.notify_one();
     return picture;
 }

@@ -2,6 +2,7 @@
 
 #include "grid/ThumbnailLoad.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -39,7 +40,13 @@ public:
     // The result of request `index`; requests are taken in order 0, 1, 2, ...
     // Waits while a worker loads it.  A loader that throws gives a result
     // whose `error` holds the exception.
-    ThumbnailPicture take(int index);
+    //
+    // When it has to wait and `gather` is given, it waits up to that long
+    // for the results after it too (half as many as are loaded ahead), so a
+    // caller that shows results only once a frame is woken once for many of
+    // them rather than for every one: on a busy machine each wake-up takes
+    // a processor from the workers.
+    ThumbnailPicture take(int index, std::chrono::nanoseconds gather = std::chrono::nanoseconds(0));
 
     void stop();
 
@@ -56,6 +63,13 @@ private:
     };
 
     void work();
+    // Whether request `index`, or all from frontier_ to `last`, are loaded.
+    bool loaded(int index)
+    {
+        const Slot& slot = slotOf(index);
+        return slot.index == index && slot.done;
+    }
+    bool loadedThrough(int last);
     ThumbnailPicture load(const ThumbnailRequest& request, ThumbnailScratch& scratch) const;
     Slot& slotOf(int index) { return slots_[size_t(index % ahead_)]; }
 
@@ -64,9 +78,12 @@ private:
     const Loader loader_;
 
     std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable room_;   // workers wait here for room ahead
+    std::condition_variable ready_;  // the build waits here for its next result
     int next_ = 0;       // the next request a worker starts
     int frontier_ = 0;   // the request the build takes next
+    int awaitedThrough_ = -1;  // the build waits for requests frontier_ up to this one
+    int waitingForRoom_ = 0;   // workers
     bool stopping_ = false;
     std::vector<Slot> slots_;  // request i goes to slot i % ahead_
     std::vector<std::thread> workers_;

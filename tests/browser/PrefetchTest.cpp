@@ -71,11 +71,13 @@ void busyFor(int index)
 struct PoolShape {
     int workers;
     int ahead;
+    std::chrono::nanoseconds gather{0};  // what take() may wait for more results
 };
 
 void PrintTo(const PoolShape& shape, std::ostream* os)
 {
-    *os << shape.workers << " workers, " << shape.ahead << " ahead";
+    *os << shape.workers << " workers, " << shape.ahead << " ahead, gathering "
+        << std::chrono::duration_cast<std::chrono::microseconds>(shape.gather).count() << " us";
 }
 
 class PrefetchPool : public ::testing::TestWithParam<PoolShape> {};
@@ -103,7 +105,7 @@ TEST_P(PrefetchPool, GivesEveryResultOnceAndInOrder)
                                  return answer(request);
                              });
     for (int i = 0; i < kCount; ++i) {
-        const ThumbnailPicture picture = pool.take(i);
+        const ThumbnailPicture picture = pool.take(i, shape.gather);
         ++taken;
         EXPECT_EQ(picture.request.fileName, QString::number(i));
         EXPECT_EQ(picture.fullSize, QSize(i + 1, 2 * i + 1));
@@ -118,7 +120,33 @@ TEST_P(PrefetchPool, GivesEveryResultOnceAndInOrder)
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PrefetchPool,
                          ::testing::Values(PoolShape{0, 1}, PoolShape{1, 1}, PoolShape{1, 3}, PoolShape{2, 1},
-                                           PoolShape{2, 4}, PoolShape{3, 2}, PoolShape{4, 8}, PoolShape{8, 3}));
+                                           PoolShape{2, 4}, PoolShape{3, 2}, PoolShape{4, 8}, PoolShape{8, 3},
+                                           PoolShape{1, 1, 5ms}, PoolShape{2, 8, 5ms}, PoolShape{3, 2, 100us},
+                                           PoolShape{2, 32, 1s}));
+
+// Gathering waits for the results after the one taken only as long as it
+// is told to: a picture that takes for ever after it holds nothing up.
+TEST(Prefetch, GatheringGivesUpOnSlowResultsAfterTheOneTaken)
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool released = false;
+    ThumbnailPrefetcher pool(numberedRequests(6), 2, 4, [&](const ThumbnailRequest& request, ThumbnailScratch&) {
+        if (request.fileName != QStringLiteral("0")) {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return released; });
+        }
+        return answer(request);
+    });
+    EXPECT_EQ(pool.take(0, 20ms).request.fileName, QStringLiteral("0"));
+    {
+        std::lock_guard lock(mutex);
+        released = true;
+    }
+    changed.notify_all();
+    for (int i = 1; i < 6; ++i)
+        EXPECT_EQ(pool.take(i, 1h).request.fileName, QString::number(i));
+}
 
 TEST(Prefetch, WorkersWaitForTheBuildOnceTheyAreAheadFarEnough)
 {
