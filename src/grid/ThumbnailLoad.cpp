@@ -34,12 +34,13 @@ FileStamp stampFile(const QString& path)
 
 namespace {
 
-// Files are opened and refused as Picture::load does, and decoded with the
-// same decoders.
-bool openPicture(QFile& file)
+// Files are opened and refused as Picture::load does (an empty one is no
+// picture), and decoded with the same decoders.  `fileBytes` is the size the
+// file had a moment ago (a file that changes meanwhile is loaded again).
+bool openPicture(QFile& file, std::int64_t fileBytes)
 {
     openForReading(file);
-    return file.size() > 0;
+    return fileBytes > 0;
 }
 
 // A JPEG picture is decoded at the smallest eighth that still covers the
@@ -49,7 +50,7 @@ bool openPicture(QFile& file)
 LoadStatus loadJpeg(const QString& path, int imageSize, ThumbnailPicture& result, QImage* decodedPixels)
 {
     QFile file(path);
-    if (!openPicture(file))
+    if (!openPicture(file, result.before.size))
         return LoadStatus::NotDecodable;
     const DecodeOptions options =
         DecodeOptions::coveringFor([imageSize](QSize full) { return fittedPictureSize(full, imageSize); });
@@ -77,7 +78,7 @@ LoadStatus loadBitmap(const QString& path, int imageSize, QImage& scratch, Thumb
                       QImage* decodedPixels)
 {
     QFile file(path);
-    if (!openPicture(file))
+    if (!openPicture(file, result.before.size))
         return LoadStatus::NotDecodable;
     DecodedPicture decoded = readBmpReduced(
         file, [imageSize](QSize full) { return fittedPictureSize(full, imageSize); }, scratch);
@@ -106,12 +107,12 @@ bool loadFromCache(const QString& path, Picture::Kind kind, const ThumbnailKey& 
                    ThumbnailPicture& result)
 {
     QFile file(path);
-    if (!openPicture(file))
+    if (!openPicture(file, result.before.size))
         return false;
     const std::optional<QSize> declared = readPictureSize(file, kind);
     if (!declared || declared->isEmpty())
         return false;
-    if (kind == Picture::Kind::Jpeg && declaresMoreThanFileHolds(declared->width(), declared->height(), file.size()))
+    if (kind == Picture::Kind::Jpeg && declaresMoreThanFileHolds(declared->width(), declared->height(), result.before.size))
         return false;
     if (kind != Picture::Kind::Jpeg && exceedsPixelLimit(declared->width(), declared->height()))
         return false;

@@ -145,6 +145,27 @@ public:
         handle_ = file ? file->handle() : -1;
     }
 
+    // The bytes from `at` on, as many of `count` as the device holds.
+    QByteArray readUpTo(qint64 at, qint64 count)
+    {
+        if (handle_ < 0)
+            return at == 0 ? device_.peek(count) : QByteArray();
+        QByteArray bytes(count, Qt::Uninitialized);
+        qint64 done = 0;
+        while (done < count) {
+            const ssize_t got = ::pread(handle_, bytes.data() + done, size_t(count - done), off_t(start_ + at + done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                fail(QString::fromLocal8Bit(std::strerror(errno)));
+            if (got == 0)
+                break;
+            done += got;
+        }
+        bytes.truncate(done);
+        return bytes;
+    }
+
     bool read(qint64 at, uchar* into, qint64 count)
     {
         qint64 done = 0;
@@ -176,7 +197,12 @@ public:
         return true;
     }
 
-    void rewind() { device_.seek(start_); }
+    // Puts the device back where it was: positional reads never moved it.
+    void rewind()
+    {
+        if (handle_ < 0)
+            device_.seek(start_);
+    }
 
 private:
     [[noreturn]] void fail(const QString& reason) const
@@ -256,8 +282,9 @@ std::optional<DecodedPicture> readBmpRowsReduced(QIODevice& device, const std::f
 {
     if (device.isSequential())
         return std::nullopt;
+    RowSource source(device);
     // The headers and the largest palette (124 + 256 * 4 bytes).
-    const QByteArray start = device.peek(kFileHeaderBytes + kVersion5HeaderBytes + 256 * 4);
+    const QByteArray start = source.readUpTo(0, kFileHeaderBytes + kVersion5HeaderBytes + 256 * 4);
     const std::optional<Layout> layout = layoutOf(start, device.size() - device.pos());
     if (!layout)
         return std::nullopt;
@@ -276,7 +303,6 @@ std::optional<DecodedPicture> readBmpRowsReduced(QIODevice& device, const std::f
     for (int x = 0; x < target.width(); ++x)
         columns[size_t(x)] = nearestSourceIndex(x, layout->width, target.width());
     std::vector<uchar> row(size_t(layout->rowBytes));
-    RowSource source(device);
     const size_t thumbnailRowBytes = size_t(target.width()) * 3;
     int previousRow = -1;
     for (int y = 0; y < target.height(); ++y) {

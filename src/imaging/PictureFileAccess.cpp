@@ -2,18 +2,20 @@
 
 #include "imaging/PictureFileErrors.h"
 
-#include <QFileInfo>
 #include <QSaveFile>
+
+#include <sys/stat.h>
 
 void openForReading(QFile& file)
 {
     const QString path = file.fileName();
-    const QFileInfo info(path);
-    if (!info.exists())
+    // One look at what the path names (the grid opens thousands of files).
+    struct stat info {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
         throw FileReadError(path, QStringLiteral("ファイルがありません"));
-    if (info.isDir())
+    if (S_ISDIR(info.st_mode))
         throw FileReadError(path, QStringLiteral("フォルダです"));
-    if (!info.isFile())
+    if (!S_ISREG(info.st_mode))
         throw FileReadError(path, QStringLiteral("通常のファイルではありません"));
     if (!file.open(QIODevice::ReadOnly))
         throw FileReadError(path, file.errorString());

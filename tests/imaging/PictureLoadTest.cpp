@@ -149,6 +149,7 @@ TEST(PictureLoad, LoadReplacesThePreviousPicture)
 struct UnreadableCase {
     const char* what;
     QString (*make)(const TempFolder&);
+    const char* reason;  // what the user is told
 };
 
 void PrintTo(const UnreadableCase& c, std::ostream* os)
@@ -169,7 +170,7 @@ TEST_P(UnreadableFile, ThrowsFileReadErrorNamingTheFile)
     } catch (const FileReadError& error) {
         EXPECT_EQ(error.path(), path);
         EXPECT_NE(std::string(error.what()).find(path.toStdString()), std::string::npos) << error.what();
-        EXPECT_FALSE(error.reason().isEmpty());
+        EXPECT_EQ(error.reason(), QString::fromUtf8(GetParam().reason));
     }
     EXPECT_TRUE(picture.isEmpty());
 }
@@ -177,31 +178,39 @@ TEST_P(UnreadableFile, ThrowsFileReadErrorNamingTheFile)
 INSTANTIATE_TEST_SUITE_P(
     Files, UnreadableFile,
     ::testing::Values(
-        UnreadableCase{"a missing JPEG", [](const TempFolder& f) { return f.file("missing.jpg"); }},
-        UnreadableCase{"a missing bitmap", [](const TempFolder& f) { return f.file("missing.BMP"); }},
+        UnreadableCase{"a missing JPEG", [](const TempFolder& f) { return f.file("missing.jpg"); },
+                       "ファイルがありません"},
+        UnreadableCase{"a missing bitmap", [](const TempFolder& f) { return f.file("missing.BMP"); },
+                       "ファイルがありません"},
+        UnreadableCase{"a file inside a missing folder",
+                       [](const TempFolder& f) { return f.file("gone/missing.jpg"); }, "ファイルがありません"},
         UnreadableCase{"a folder named like a JPEG",
                        [](const TempFolder& f) {
                            QString path = f.makeFolder("folder.jpg");
                            path.chop(1);
                            return path;
-                       }},
+                       },
+                       "フォルダです"},
         UnreadableCase{"a folder named like a bitmap",
                        [](const TempFolder& f) {
                            QString path = f.makeFolder("folder.bmp");
                            path.chop(1);
                            return path;
-                       }},
+                       },
+                       "フォルダです"},
         UnreadableCase{"a FIFO named like a JPEG (opening it would block)",
                        [](const TempFolder& f) {
                            const QString path = f.file("pipe.jpg");
                            EXPECT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
                            return path;
-                       }},
+                       },
+                       "通常のファイルではありません"},
         UnreadableCase{"a link to nothing", [](const TempFolder& f) {
                            const QString path = f.file("dangling.jpg");
                            EXPECT_TRUE(QFile::link(f.file("nothing.jpg"), path));
                            return path;
-                       }}));
+                       },
+                       "ファイルがありません"}));
 
 TEST(PictureLoad, FileWithoutReadPermissionIsAReadError)
 {
