@@ -123,10 +123,11 @@ QString TMain::statusText() const
     return statusPanel_->text();
 }
 
-void TMain::setStatusText(const QString& text)
+void TMain::setStatusText(const QString& text, Paint paint)
 {
     statusPanel_->setText(text);
-    statusPanel_->repaint();
+    if (paint == Paint::Now)
+        statusPanel_->repaint();
 }
 
 void TMain::FormCreate(const StartupEnvironment& startup)

@@ -107,7 +107,7 @@ public:
 
     // The one panel of the status bar.
     QString statusText() const;
-    void setStatusText(const QString& text) override;
+    void setStatusText(const QString& text, Paint paint = Paint::NextFrame) override;
 
 Q_SIGNALS:
     // The window has closed and saved its placement: the program ends.

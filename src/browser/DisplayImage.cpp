@@ -84,7 +84,8 @@ void ThumbnailBrowser::DisplayImage(int ReportEmpty)
     bool stoppedSilently = false;
     try {
         BuildScope scope(build, window_.widget(), *grid, FileListWin);
-        window_.setStatusText(folder.CurrentDir + QStringLiteral("を開いています..."));
+        // Shown while the folder is listed (no events are let through).
+        window_.setStatusText(folder.CurrentDir + QStringLiteral("を開いています..."), BrowserWindow::Paint::Now);
 
         shown.clear();
         grid->setLook(look.FrameMargin / 2, look.PlateHidden == 0);
