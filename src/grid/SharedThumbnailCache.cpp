@@ -22,6 +22,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -311,6 +312,15 @@ bool entryServes(QSize entry, QSize fullSize, QSize fitted)
     return entry == fullSize || longerSide(entry) >= longerSide(fitted);
 }
 
+bool mayHaveThumbnailEntry(const ThumbnailKey& key)
+{
+    for (const ThumbnailFlavour flavour : {ThumbnailFlavour::Large, ThumbnailFlavour::Normal}) {
+        if (::access(QFile::encodeName(entryPath(key.uri, flavour)).constData(), F_OK) == 0)
+            return true;
+    }
+    return false;
+}
+
 QImage findThumbnailEntry(const ThumbnailKey& key, QSize fullSize, QSize fitted)
 {
     for (const ThumbnailFlavour flavour : {ThumbnailFlavour::Large, ThumbnailFlavour::Normal}) {
@@ -336,16 +346,18 @@ bool storeThumbnailEntry(const ThumbnailKey& key, const QImage& decoded, QSize f
     const std::optional<ThumbnailFlavour> flavour = flavourToStore(decoded.size(), fullSize);
     if (!flavour || decoded.isNull())
         return false;
+    const QSize size = entrySize(fullSize, *flavour);
+    // Nothing is reduced for an entry the writer could not take.
+    if (!thumbnailEntries::hasRoomFor(qsizetype(size.width() * 3 + 3) / 4 * 4 * size.height()))
+        return false;
     QImage pixels = decoded;
     // Transparency is dropped as the grid drops it, by the conversion to RGB,
     // before smoothing could blend it into the colours.
     if (pixels.hasAlphaChannel())
         pixels = pixels.convertToFormat(QImage::Format_RGB888);
-    const QSize size = entrySize(fullSize, *flavour);
     if (pixels.size() != size)
         pixels = pixels.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (pixels.format() != QImage::Format_RGB888)
         pixels.convertTo(QImage::Format_RGB888);
-    thumbnailEntries::write(key, *flavour, pixels, fullSize);
-    return true;
+    return thumbnailEntries::write(key, *flavour, pixels, fullSize);
 }

@@ -85,6 +85,10 @@ QSize entrySize(QSize fullSize, ThumbnailFlavour flavour);
 // long as `fitted` on the longer side.
 bool entryServes(QSize entry, QSize fullSize, QSize fitted);
 
+// Whether an entry file for `key` exists at all (valid or not): a quick look
+// before reading the picture's header for findThumbnailEntry.
+bool mayHaveThumbnailEntry(const ThumbnailKey& key);
+
 // The valid entry for `key` a cell picture of `fitted` pixels of a picture
 // of `fullSize` can be made from: large/ first, else normal/.  Null when
 // neither serves.
@@ -98,5 +102,6 @@ std::optional<ThumbnailFlavour> flavourToStore(QSize decoded, QSize fullSize);
 // Stores the entry flavourToStore() names for `decoded` (pixels of the whole
 // picture, at any scale), reduced smoothly to its entrySize(): the entry is
 // handed to thumbnailEntries::write (ThumbnailEntryWriter.h), which writes it
-// soon.  Returns whether an entry was handed over.
+// soon, or drops it when its queue is full (then nothing is reduced).
+// Returns whether an entry was handed over.
 bool storeThumbnailEntry(const ThumbnailKey& key, const QImage& decoded, QSize fullSize);

@@ -22,23 +22,27 @@ class Writer {
 public:
     ~Writer() { stop(); }
 
-    void write(Entry entry)
+    bool hasRoomFor(qsizetype bytes)
     {
-        {
-            std::unique_lock lock(mutex_);
-            if (QCoreApplication::instance() && !stopped_
-                && queuedBytes_ + entry.pixels.sizeInBytes() <= thumbnailEntries::kQueuedBytes) {
-                if (!thread_.joinable()) {
-                    thread_ = std::thread([this] { run(); });
-                    qAddPostRoutine([] { instance().stop(); });
-                }
-                queuedBytes_ += entry.pixels.sizeInBytes();
-                queue_.push_back(std::move(entry));
-                changed_.notify_all();
-                return;
-            }
+        std::lock_guard lock(mutex_);
+        return !QCoreApplication::instance() || (!stopped_ && queuedBytes_ + bytes <= thumbnailEntries::kQueuedBytes);
+    }
+
+    bool write(Entry entry)
+    {
+        if (!QCoreApplication::instance())
+            return writeThumbnailEntry(entry.key, entry.flavour, entry.pixels, entry.fullSize);
+        std::unique_lock lock(mutex_);
+        if (stopped_ || queuedBytes_ + entry.pixels.sizeInBytes() > thumbnailEntries::kQueuedBytes)
+            return false;
+        if (!thread_.joinable()) {
+            thread_ = std::thread([this] { run(); });
+            qAddPostRoutine([] { instance().stop(); });
         }
-        writeThumbnailEntry(entry.key, entry.flavour, entry.pixels, entry.fullSize);
+        queuedBytes_ += entry.pixels.sizeInBytes();
+        queue_.push_back(std::move(entry));
+        changed_.notify_all();
+        return true;
     }
 
     void waitUntilWritten()
@@ -114,9 +118,14 @@ private:
 
 namespace thumbnailEntries {
 
-void write(const ThumbnailKey& key, ThumbnailFlavour flavour, const QImage& pixels, QSize fullSize)
+bool hasRoomFor(qsizetype bytes)
 {
-    Writer::instance().write(Entry{key, flavour, pixels, fullSize});
+    return Writer::instance().hasRoomFor(bytes);
+}
+
+bool write(const ThumbnailKey& key, ThumbnailFlavour flavour, const QImage& pixels, QSize fullSize)
+{
+    return Writer::instance().write(Entry{key, flavour, pixels, fullSize});
 }
 
 void waitUntilWritten()

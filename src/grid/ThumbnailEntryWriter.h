@@ -11,17 +11,22 @@
 // opens its decoding goes first and the entries follow once it is done.
 //
 // The queue holds at most kQueuedBytes of pixels; an entry beyond that is
-// written at once on the thread that hands it over.  Entries still queued
-// when the application object goes are dropped (the cache is only a cache:
-// the pictures are thumbnailed again next time).  Without an application
-// object every entry is written at once.  Safe on any thread.
+// dropped, as are entries still queued when the application object goes
+// (the cache is only a cache: those pictures are thumbnailed again next
+// time).  Writing them at once instead would make the build wait for
+// them: a folder of thousands of pictures opens much faster than their
+// entries are encoded.  Without an application object every entry is
+// written at once.  Safe on any thread.
 namespace thumbnailEntries {
 
 inline constexpr qsizetype kQueuedBytes = qsizetype(32) << 20;
 
-// Writes `pixels` as the `flavour` entry for `key` (writeThumbnailEntry), now
-// or soon.
-void write(const ThumbnailKey& key, ThumbnailFlavour flavour, const QImage& pixels, QSize fullSize);
+// Whether an entry of `bytes` of pixels handed over now would be kept.
+bool hasRoomFor(qsizetype bytes);
+
+// Writes `pixels` as the `flavour` entry for `key` (writeThumbnailEntry)
+// soon; false when the entry is dropped.
+bool write(const ThumbnailKey& key, ThumbnailFlavour flavour, const QImage& pixels, QSize fullSize);
 
 // Returns once every entry handed over so far is written (or has failed);
 // queued entries are written on the calling thread meanwhile.

@@ -106,6 +106,8 @@ LoadStatus loadBitmap(const QString& path, int imageSize, QImage& scratch, Thumb
 bool loadFromCache(const QString& path, Picture::Kind kind, const ThumbnailKey& key, int imageSize,
                    ThumbnailPicture& result)
 {
+    if (!mayHaveThumbnailEntry(key))
+        return false;
     QFile file(path);
     if (!openPicture(file, result.before.size))
         return false;

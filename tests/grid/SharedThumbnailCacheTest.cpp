@@ -20,7 +20,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -29,7 +28,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -520,33 +518,42 @@ TEST(SharedThumbnailCache, TheSettingTurnsTheCacheOff)
     EXPECT_TRUE(ThumbnailLook::read(profile).SharedCache);
 }
 
-// Entries handed over are all written: those the queue holds by the writer's
-// own thread, which runs only when the processors are otherwise idle, and
-// those beyond it at once.
+// Entries the queue holds are all written, by the writer's own thread (which
+// runs only when the processors are otherwise idle, or here when waited for).
 TEST(SharedThumbnailCache, HandedOverEntriesAreAllWritten)
 {
     CacheHome home;
-    // 256 x 192 RGB pixels are 147,456 bytes: the queue holds 227 of them,
-    // so 240 entries overflow it.
-    constexpr int kEntries = 240;
+    // 256 x 192 RGB pixels are 147,456 bytes: 100 of them, 14.7 MB, fit the
+    // queue whatever the writer has done so far.
+    constexpr int kEntries = 100;
     const QImage pixels = solid({256, 192}, kEntryBlue);
     QStringList expected;
     for (int i = 0; i < kEntries; ++i) {
         const QString path = QStringLiteral("/pictures/p%1.jpg").arg(i);
         const QByteArray uri = "file:///pictures/p" + QByteArray::number(i) + ".jpg";
-        thumbnailEntries::write(thumbnailKey(path, kOldTime, 1000), ThumbnailFlavour::Large, pixels, {4000, 3000});
+        EXPECT_TRUE(
+            thumbnailEntries::write(thumbnailKey(path, kOldTime, 1000), ThumbnailFlavour::Large, pixels, {4000, 3000}));
         expected << QStringLiteral("thumbnails/large/") + md5Name(uri);
     }
     expected.sort();
-    // The writer's thread gets to them once this test leaves a processor
-    // free; what it has not written after a while is written here.
-    QElapsedTimer clock;
-    clock.start();
-    while (home.files() != expected && clock.elapsed() < 5'000)
-        QThread::msleep(20);
     thumbnailEntries::waitUntilWritten();
     EXPECT_EQ(home.files(), expected);
     const QImage read(home.thumbnails() + QStringLiteral("large/") + md5Name("file:///pictures/p0.jpg"));
     EXPECT_EQ(read.size(), QSize(256, 192));
     EXPECT_EQ(read.pixelColor(128, 96), kEntryBlue);
+}
+
+// An entry the queue cannot hold is dropped, not written on the thread that
+// hands it over (a build would wait for it): 4000 x 3000 RGB pixels are
+// 36,000,000 bytes, more than the queue's 33,554,432.
+TEST(SharedThumbnailCache, AnEntryBeyondTheQueueIsDropped)
+{
+    CacheHome home;
+    EXPECT_TRUE(thumbnailEntries::hasRoomFor(1000));
+    EXPECT_FALSE(thumbnailEntries::hasRoomFor(36'000'000));
+    const QImage pixels = solid({4000, 3000}, kEntryBlue);
+    EXPECT_FALSE(thumbnailEntries::write(thumbnailKey(QStringLiteral("/pictures/huge.jpg"), kOldTime, 1000),
+                                         ThumbnailFlavour::Large, pixels, {4000, 3000}));
+    thumbnailEntries::waitUntilWritten();
+    EXPECT_TRUE(home.files().isEmpty());
 }
