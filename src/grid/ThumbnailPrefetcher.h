@@ -83,7 +83,7 @@ private:
     int next_ = 0;       // the next request a worker starts
     int frontier_ = 0;   // the request the build takes next
     int awaitedThrough_ = -1;  // the build waits for requests frontier_ up to this one
-    int waitingForRoom_ = 0;   // workers
+    int waitingForRoom_ = 0;   // workers waiting on room_
     bool stopping_ = false;
     std::vector<Slot> slots_;  // request i goes to slot i % ahead_
     std::vector<std::thread> workers_;
