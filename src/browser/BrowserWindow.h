@@ -12,7 +12,7 @@ public:
     // a build, and it owns the boxes and the progress dialog.
     virtual QWidget& widget() = 0;
     // The status bar's text, painted with the window's next frame, or at
-    // once when `now` (before a long step that lets no events through).
+    // once with Paint::Now (before a long step that lets no events through).
     enum class Paint { NextFrame, Now };
     virtual void setStatusText(const QString& text, Paint paint = Paint::NextFrame) = 0;
     // SaveAs1, HTML1 and AddBookMark enabled, and the 表示 menu shown.

@@ -8,6 +8,7 @@
 #include "grid/BuildControl.h"
 #include "grid/FolderSource.h"
 #include "grid/FramePacer.h"
+#include "grid/ThumbnailEntryWriter.h"
 #include "grid/PictureFileChoice.h"
 #include "grid/PlateTexts.h"
 #include "grid/ShownPictures.h"
@@ -134,6 +135,8 @@ ThumbnailBrowser::BuildEnd ThumbnailBrowser::buildCells(const ImageList& list, T
         if (isPictureFileName(record.Name))
             requests.push_back(requestFor(record.Name));
     }
+    // Thumbnails for the shared cache are written once the build is done.
+    const thumbnailEntries::Hold entriesWait;
     const int workers = ThumbnailPrefetcher::defaultWorkerCount();
     ThumbnailPrefetcher loader(std::move(requests), workers, ThumbnailPrefetcher::defaultAhead(workers));
     // The screen shows the progress (the picture being loaded, the cells so

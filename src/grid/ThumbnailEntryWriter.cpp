@@ -57,6 +57,21 @@ public:
         changed_.wait(lock, [this] { return writing_ == 0; });
     }
 
+    void hold()
+    {
+        std::lock_guard lock(mutex_);
+        ++holds_;
+    }
+
+    void release()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            --holds_;
+        }
+        changed_.notify_all();
+    }
+
     static Writer& instance()
     {
         static Writer writer;
@@ -79,7 +94,7 @@ private:
         sched_setscheduler(0, SCHED_IDLE, &none);
         std::unique_lock lock(mutex_);
         for (;;) {
-            changed_.wait(lock, [this] { return stopped_ || !queue_.empty(); });
+            changed_.wait(lock, [this] { return stopped_ || (!queue_.empty() && holds_ == 0); });
             if (stopped_)
                 return;
             Entry entry = take();
@@ -110,6 +125,7 @@ private:
     std::deque<Entry> queue_;
     qsizetype queuedBytes_ = 0;
     int writing_ = 0;
+    int holds_ = 0;  // Hold objects alive: nothing is written meanwhile
     bool stopped_ = false;
     std::thread thread_;
 };
@@ -131,6 +147,16 @@ bool write(const ThumbnailKey& key, ThumbnailFlavour flavour, const QImage& pixe
 void waitUntilWritten()
 {
     Writer::instance().waitUntilWritten();
+}
+
+Hold::Hold()
+{
+    Writer::instance().hold();
+}
+
+Hold::~Hold()
+{
+    Writer::instance().release();
 }
 
 } // namespace thumbnailEntries

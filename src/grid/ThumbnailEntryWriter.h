@@ -6,9 +6,10 @@
 #include <QSize>
 
 // Writes entries of the shared thumbnail cache (SharedThumbnailCache.h) off
-// the grid build's path: a thread of its own encodes and writes them, and it
-// runs only when the processors have nothing else to do, so while a folder
-// opens its decoding goes first and the entries follow once it is done.
+// the grid build's path: a thread of its own encodes and writes them once no
+// build is under way (see Hold), and only when the processors have nothing
+// else to do, so while a folder opens its decoding goes first and the
+// entries follow once it is done.
 //
 // The queue holds at most kQueuedBytes of pixels; an entry beyond that is
 // dropped, as are entries still queued when the application object goes
@@ -31,5 +32,18 @@ bool write(const ThumbnailKey& key, ThumbnailFlavour flavour, const QImage& pixe
 // Returns once every entry handed over so far is written (or has failed);
 // queued entries are written on the calling thread meanwhile.
 void waitUntilWritten();
+
+// While a Hold lives (a grid build), the writer's thread writes nothing:
+// even at the lowest priority, encoding entries beside the build's decoding
+// slowed a folder of thousands of small pictures by a quarter (the caches
+// and the memory the two share).  Entries handed over meanwhile wait in the
+// queue.
+class Hold {
+public:
+    Hold();
+    ~Hold();
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+};
 
 } // namespace thumbnailEntries

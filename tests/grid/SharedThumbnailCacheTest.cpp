@@ -32,7 +32,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -541,6 +543,27 @@ TEST(SharedThumbnailCache, HandedOverEntriesAreAllWritten)
     const QImage read(home.thumbnails() + QStringLiteral("large/") + md5Name("file:///pictures/p0.jpg"));
     EXPECT_EQ(read.size(), QSize(256, 192));
     EXPECT_EQ(read.pixelColor(128, 96), kEntryBlue);
+}
+
+// While a build holds the writer, entries wait in the queue: with the
+// processors idle meanwhile (this test sleeps), the writer's thread would
+// otherwise have written them.
+TEST(SharedThumbnailCache, EntriesWaitWhileABuildIsUnderWay)
+{
+    CacheHome home;
+    const QImage pixels = solid({128, 96}, kEntryBlue);
+    {
+        const thumbnailEntries::Hold build;
+        for (int i = 0; i < 3; ++i) {
+            const QString path = QStringLiteral("/pictures/held%1.jpg").arg(i);
+            EXPECT_TRUE(thumbnailEntries::write(thumbnailKey(path, kOldTime, 1000), ThumbnailFlavour::Normal, pixels,
+                                                {640, 480}));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_TRUE(home.files().isEmpty());
+    }
+    thumbnailEntries::waitUntilWritten();
+    EXPECT_EQ(home.files().size(), 3);
 }
 
 // An entry the queue cannot hold is dropped, not written on the thread that
