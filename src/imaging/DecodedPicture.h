@@ -56,19 +56,17 @@ inline QString declaresMoreThanFileHoldsText(std::int64_t width, std::int64_t he
 }
 
 struct DecodeOptions {
-    // JPEG only: when not empty, decode with the DCT scaling of libjpeg at the
-    // smallest M/8 (M = 1..8) whose output still covers this size on both
-    // sides (see JpegScale.h).  Thumbnails use this; the viewer, the slide
-    // show and the conversions decode at full size (the default).
-    QSize cover;
-    // JPEG only: when set, the size to cover is worked out from the size the
-    // header declares, as coverFor(full size), instead of `cover`: one read
-    // of the header serves both.
-    std::function<QSize(QSize)> coverFor;
+    // JPEG only: when set, decode with the DCT scaling of libjpeg at the
+    // smallest M/8 (M = 1..8) whose output still covers cover(full size) on
+    // both sides (see JpegScale.h); the size to cover may follow from the
+    // size the header declares, so one read of the header serves both.
+    // Thumbnails use this; the viewer, the slide show and the conversions
+    // decode at full size (the default).
+    std::function<QSize(QSize)> cover;
 
     static DecodeOptions fullSize() { return {}; }
-    static DecodeOptions covering(QSize size) { return {size, {}}; }
-    static DecodeOptions coveringFor(std::function<QSize(QSize)> size) { return {QSize(), std::move(size)}; }
+    static DecodeOptions covering(QSize size) { return coveringFor([size](QSize) { return size; }); }
+    static DecodeOptions coveringFor(std::function<QSize(QSize)> size) { return {std::move(size)}; }
 };
 
 struct DecodedPicture {

@@ -122,7 +122,7 @@ bool runDecode(DecodeSession& session, QIODevice& device, const DecodeOptions& o
 
     const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
     cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
-    session.result.scaleEighths = jpegScaleToCover(full, options.coverFor ? options.coverFor(full) : options.cover);
+    session.result.scaleEighths = jpegScaleToCover(full, options.cover ? options.cover(full) : QSize());
     cinfo->scale_num = unsigned(session.result.scaleEighths);
     cinfo->scale_denom = 8;
 
