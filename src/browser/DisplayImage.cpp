@@ -207,7 +207,7 @@ void ThumbnailBrowser::addCell(const AList& record, QSize fullSize, QImage reduc
     Q_ASSERT(reduced.isNull() || reduced.size() == cell.picture.size());
     cell.bitmap = CellPicture(std::move(reduced), shown.cells().pictureStore());
     shown.append(std::move(cell));
-    grid->updateCell(N);
+    grid->updateAddedCell(N);
 }
 
 void ThumbnailBrowser::finishBuild(bool shownAny, int ReportEmpty)

@@ -58,6 +58,13 @@ void ThumbnailGrid::updateCell(int N)
     update(platesShown_ ? (cell.frame | cell.plate) : cell.frame);
 }
 
+void ThumbnailGrid::updateAddedCell(int N)
+{
+    const ThumbCell& cell = cells_.cell(N);
+    addedSincePainted_ |= platesShown_ ? (cell.frame | cell.plate) : cell.frame;
+    update(addedSincePainted_);
+}
+
 QSize ThumbnailGrid::extentSize() const
 {
     const QRect area = cells_.extent(platesShown_);
@@ -68,6 +75,8 @@ void ThumbnailGrid::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const QRect dirty = event->rect();
+    if (dirty.contains(addedSincePainted_ & rect()))
+        addedSincePainted_ = QRect();
     // The grid looks the same while the window takes no input (during a build).
     QPalette colours = palette();
     colours.setCurrentColorGroup(QPalette::Active);

@@ -25,8 +25,14 @@ public:
 
     // Paints cell N now.
     void repaintCell(int N);
-    // Paints cell N with the next frame (cells appear while a folder opens).
+    // Paints cell N with the next frame.
     void updateCell(int N);
+    // Paints cell N, just added, with the next frame (cells appear while a
+    // folder opens).  The cells added between two frames are painted as one
+    // rectangle around them: painting through a clip of many rectangles
+    // costs more than the few cells inside the rectangle that are painted
+    // again.
+    void updateAddedCell(int N);
 
     // The area the cells need; the scrolling area scrolls over it.
     QSize extentSize() const;
@@ -61,5 +67,6 @@ private:
     QPoint pressedAt_;
     int bevelWidth_ = 5;
     bool platesShown_ = true;
+    QRect addedSincePainted_;   // around the cells added since the last paint
     mutable FramedPicturePainter framePainter_;
 };

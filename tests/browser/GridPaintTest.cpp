@@ -7,8 +7,11 @@
 #include "controls/Bevel.h"
 #include "support/NoisePicture.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -224,3 +227,56 @@ TEST(GridPaint, LabelTextIsCutAtThePlateEdge)
 }
 
 } // namespace
+
+namespace {
+
+// The region of every paint event a widget gets.
+class PaintRegions : public QObject {
+public:
+    std::vector<QRegion> regions;
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+};
+
+QRect cellArea(const ThumbCell& cell)
+{
+    return cell.frame | cell.plate;
+}
+
+} // namespace
+
+// Cells appear while a folder opens: those added between two frames are
+// painted as one rectangle around them, and the next frame paints only what
+// was added after it.
+TEST(GridPaint, CellsAddedBetweenFramesArePaintedAsOneRectangle)
+{
+    PaintedGrid grid(true);
+    for (int i = 0; i < 6; ++i)
+        grid.add(QSize(640, 480), noise(QSize(132, 99), QImage::Format_RGB888, std::uint32_t(i)));
+    grid.view.resize(grid.view.extentSize());
+    grid.view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid.view));
+    QApplication::processEvents();
+    PaintRegions painted;
+    grid.view.installEventFilter(&painted);
+
+    // Three columns: cells 2 to 5 end the first row and start the second.
+    for (int N = 2; N <= 5; ++N)
+        grid.view.updateAddedCell(N);
+    QApplication::processEvents();
+    const QRect around = cellArea(grid.cells.cell(1)) | cellArea(grid.cells.cell(3)) | cellArea(grid.cells.cell(5));
+    ASSERT_EQ(painted.regions.size(), 1u);
+    EXPECT_EQ(painted.regions[0].rectCount(), 1);
+    EXPECT_EQ(painted.regions[0].boundingRect(), around);
+
+    grid.view.updateAddedCell(6);
+    QApplication::processEvents();
+    ASSERT_EQ(painted.regions.size(), 2u);
+    EXPECT_EQ(painted.regions[1], QRegion(cellArea(grid.cells.cell(6))));
+    grid.view.removeEventFilter(&painted);
+}
