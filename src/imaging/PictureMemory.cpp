@@ -1,5 +1,6 @@
 #include "imaging/PictureMemory.h"
 
+#include <condition_variable>
 #include <cstddef>
 #include <mutex>
 #include <unordered_map>
@@ -79,17 +80,30 @@ public:
     uchar* take(std::size_t pixelBytes)
     {
         const std::size_t bytes = roundUp(pixelBytes + kHeaderBytes, kAlignment);
-        const std::lock_guard<std::mutex> hold(mutex_);
-        Block* block = reuse(bytes);
-        if (!block)
-            block = carve(bytes);
-        if (!block)
+        if (bytes > kChunkBytes - kChunkHeaderBytes)
             return nullptr;
+        std::unique_lock<std::mutex> hold(mutex_);
+        Block* block = nullptr;
+        while (!(block = reuse(bytes)) && !(block = carve(bytes))) {
+            if (spare_) {
+                Chunk* next = spare_;
+                spare_ = nullptr;
+                install(next);
+            } else if (mapping_) {
+                mapped_.wait(hold, [this] { return !mapping_; });
+            } else if (!mapSpare(hold)) {
+                return nullptr;
+            }
+        }
         block->free = false;
         ++block->chunk->live;
         ++pictures_;
         uchar* pixels = pixelsOf(block);
         UNPOISON(pixels, pixelBytes);
+        // Making 2 MB present takes milliseconds: the next chunk is made
+        // while the current one still has room for the other threads.
+        if (!spare_ && !mapping_ && current_ && current_->used > kChunkBytes / 4 * 3)
+            mapSpare(hold);
         return pixels;
     }
 
@@ -130,23 +144,11 @@ private:
         return block;
     }
 
+    // A block from the current chunk, or null when it has no room.
     Block* carve(std::size_t bytes)
     {
-        if (bytes > kChunkBytes - kChunkHeaderBytes)
+        if (!current_ || current_->used + bytes > kChunkBytes)
             return nullptr;
-        if (!current_ || current_->used + bytes > kChunkBytes) {
-            Chunk* next = newChunk();
-            if (!next)
-                return nullptr;
-            if (current_ && current_->live == 0) {
-                forgetFreeBlocks(*current_);
-                Chunk* old = current_;
-                current_ = next;
-                retire(old);
-            } else {
-                current_ = next;
-            }
-        }
         Block* block = blockAt(reinterpret_cast<uchar*>(current_) + current_->used);
         UNPOISON(block, kHeaderUsed);
         block->chunk = current_;
@@ -156,38 +158,60 @@ private:
         return block;
     }
 
-    // A chunk made present at once: the spare one, or 2 MB from the system
-    // aligned to 2 MB (so it can be one huge page).
-    Chunk* newChunk()
+    // New blocks come from `next` from now on; the chunk they came from
+    // stays while it holds pictures.
+    void install(Chunk* next)
     {
-        Chunk* chunk = spare_;
-        if (chunk) {
-            spare_ = nullptr;
-        } else {
-            if (held_ + std::int64_t(kChunkBytes) > kMostPooledBytes)
-                return nullptr;
-            void* mapped = ::mmap(nullptr, 2 * kChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (mapped == MAP_FAILED)
-                return nullptr;
-            auto* start = static_cast<uchar*>(mapped);
-            auto* aligned = reinterpret_cast<uchar*>(roundUp(reinterpret_cast<std::uintptr_t>(start), kChunkBytes));
-            if (aligned > start)
-                ::munmap(start, std::size_t(aligned - start));
-            if (aligned + kChunkBytes < start + 2 * kChunkBytes)
-                ::munmap(aligned + kChunkBytes, std::size_t(start + 2 * kChunkBytes - (aligned + kChunkBytes)));
+        empty(*next);
+        next->live = 0;
+        Chunk* old = current_;
+        current_ = next;
+        if (old && old->live == 0) {
+            forgetFreeBlocks(*old);
+            retire(old);
+        }
+    }
+
+    // Makes a spare chunk with the lock let go meanwhile; false when the
+    // pool holds all it may or the system has no memory.
+    bool mapSpare(std::unique_lock<std::mutex>& hold)
+    {
+        if (held_ + std::int64_t(kChunkBytes) > kMostPooledBytes)
+            return false;
+        mapping_ = true;
+        hold.unlock();
+        Chunk* fresh = mapChunk();
+        hold.lock();
+        mapping_ = false;
+        mapped_.notify_all();
+        if (!fresh)
+            return false;
+        held_ += std::int64_t(kChunkBytes);
+        retire(fresh);
+        return true;
+    }
+
+    // 2 MB from the system, aligned to 2 MB (so it can be one huge page)
+    // and made present at once; null when the system has none.
+    static Chunk* mapChunk()
+    {
+        void* mapped = ::mmap(nullptr, 2 * kChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED)
+            return nullptr;
+        auto* start = static_cast<uchar*>(mapped);
+        auto* aligned = reinterpret_cast<uchar*>(roundUp(reinterpret_cast<std::uintptr_t>(start), kChunkBytes));
+        if (aligned > start)
+            ::munmap(start, std::size_t(aligned - start));
+        if (aligned + kChunkBytes < start + 2 * kChunkBytes)
+            ::munmap(aligned + kChunkBytes, std::size_t(start + 2 * kChunkBytes - (aligned + kChunkBytes)));
 #ifdef MADV_HUGEPAGE
-            ::madvise(aligned, kChunkBytes, MADV_HUGEPAGE);
+        ::madvise(aligned, kChunkBytes, MADV_HUGEPAGE);
 #endif
 #ifdef MADV_POPULATE_WRITE
-            // Where the system cannot, the pages come one fault at a time.
-            ::madvise(aligned, kChunkBytes, MADV_POPULATE_WRITE);
+        // Where the system cannot, the pages come one fault at a time.
+        ::madvise(aligned, kChunkBytes, MADV_POPULATE_WRITE);
 #endif
-            held_ += std::int64_t(kChunkBytes);
-            chunk = reinterpret_cast<Chunk*>(aligned);
-        }
-        empty(*chunk);
-        chunk->live = 0;
-        return chunk;
+        return reinterpret_cast<Chunk*>(aligned);
     }
 
     static void empty(Chunk& chunk)
@@ -251,7 +275,9 @@ private:
     std::unordered_map<std::uint32_t, Block*> free_;  // by block size
     Chunk* current_ = nullptr;                         // the chunk new blocks are carved from
     Chunk* spare_ = nullptr;
-    std::int64_t held_ = 0;
+    std::int64_t held_ = 0;      // bytes of chunks, the spare included
+    bool mapping_ = false;       // a thread is making a chunk present
+    std::condition_variable mapped_;
     std::int64_t pictures_ = 0;
 };
 
