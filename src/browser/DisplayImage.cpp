@@ -95,18 +95,11 @@ void ThumbnailBrowser::DisplayImage(int ReportEmpty)
         grid->update();
 
         FileListWin.clearOtherFiles(folder.CurrentDir);
-        FileListWin.setEnabled(false);
         ColCount = CalcCol(window_.widget().width(), gridMetrics());
-        window_.widget().setEnabled(false);
-
-        scope.progress = std::make_unique<TBreakDlg>(build.BreakRequested, &window_.widget());
-        scope.progress->setWindowTitle(QStringLiteral("開いています..."));
-        scope.progress->setFolderText(QStringLiteral(" ") + folder.CurrentDir);
-        scope.progress->show();
 
         ImageList list;
         SortImageList(list);
-        stoppedSilently = buildCells(list, *scope.progress, shownAny) == BuildEnd::StoppedSilently;
+        stoppedSilently = buildCells(list, scope.progress, shownAny) == BuildEnd::StoppedSilently;
     } catch (const std::exception& error) {
         // The build scope has already put everything back.
         dialogs().errorBox(&window_.widget(), error);
@@ -119,7 +112,19 @@ void ThumbnailBrowser::DisplayImage(int ReportEmpty)
     window_.buildEnded();
 }
 
-ThumbnailBrowser::BuildEnd ThumbnailBrowser::buildCells(const ImageList& list, TBreakDlg& progress, bool& shownAny)
+std::unique_ptr<TBreakDlg> ThumbnailBrowser::showProgress()
+{
+    FileListWin.setEnabled(false);
+    window_.widget().setEnabled(false);
+    auto progress = std::make_unique<TBreakDlg>(build.BreakRequested, &window_.widget());
+    progress->setWindowTitle(QStringLiteral("開いています..."));
+    progress->setFolderText(QStringLiteral(" ") + folder.CurrentDir);
+    progress->show();
+    return progress;
+}
+
+ThumbnailBrowser::BuildEnd ThumbnailBrowser::buildCells(const ImageList& list, std::unique_ptr<TBreakDlg>& shownProgress,
+                                                        bool& shownAny)
 {
     // Worker threads load and reduce the listed pictures a few ahead of this
     // loop; the loop takes them in list order and does everything the user
@@ -139,6 +144,11 @@ ThumbnailBrowser::BuildEnd ThumbnailBrowser::buildCells(const ImageList& list, T
     const thumbnailEntries::Hold entriesWait;
     const int workers = ThumbnailPrefetcher::defaultWorkerCount();
     ThumbnailPrefetcher loader(std::move(requests), workers, ThumbnailPrefetcher::defaultAhead(workers));
+    // The windows stop taking input and the progress dialog comes up while
+    // the workers load the first pictures: no event is let through, and
+    // nothing of either is painted, before the first frame.
+    shownProgress = showProgress();
+    TBreakDlg& progress = *shownProgress;
     // The screen shows the progress (the picture being loaded, the cells so
     // far) once a frame; the events that come meanwhile, the interrupt among
     // them, are let through then too, and the interrupt is looked at after

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class BrowserWindow;
 class Picture;
 class QScrollArea;
@@ -82,7 +84,8 @@ public:
 
 private:
     enum class BuildEnd { Finished, Stopped, StoppedSilently };
-    BuildEnd buildCells(const ImageList& list, TBreakDlg& progress, bool& shownAny);
+    BuildEnd buildCells(const ImageList& list, std::unique_ptr<TBreakDlg>& progress, bool& shownAny);
+    std::unique_ptr<TBreakDlg> showProgress();
     void addCell(const AList& record, QSize fullSize, QImage reduced, const QString& pixelSize);
     void finishBuild(bool shownAny, int ReportEmpty);
 

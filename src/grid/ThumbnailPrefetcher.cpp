@@ -1,9 +1,39 @@
 #include "grid/ThumbnailPrefetcher.h"
 
 #include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <latch>
+#include <limits>
+#include <memory>
 #include <stdexcept>
+
+namespace {
+
+// The threads every prefetcher's workers run on.  A thread that has run a
+// worker waits for the next one for the rest of the program; there are as
+// many as workers ever ran at once (one per processor from the first build
+// on, however few pictures it had), so a prefetcher's workers never wait
+// for another's to end.
+QThreadPool& workerThreads()
+{
+    static QThreadPool* const threads = [] {
+        auto* pool = new QThreadPool;
+        pool->setObjectName(QStringLiteral("thumbnail workers"));
+        pool->setExpiryTimeout(-1);
+        pool->setMaxThreadCount(std::numeric_limits<int>::max());
+        // Each of these waits for all the others, so each gets a thread.
+        const int count = ThumbnailPrefetcher::defaultWorkerCount();
+        auto started = std::make_shared<std::latch>(count);
+        for (int i = 0; i < count; ++i)
+            pool->start([started] { started->arrive_and_wait(); });
+        return pool;
+    }();
+    return *threads;
+}
+
+} // namespace
 
 ThumbnailPrefetcher::ThumbnailPrefetcher(std::vector<ThumbnailRequest> requests, int workers, int ahead,
                                          Loader loader)
@@ -14,15 +44,10 @@ ThumbnailPrefetcher::ThumbnailPrefetcher(std::vector<ThumbnailRequest> requests,
     })
     , slots_(size_t(ahead_))
 {
-    workers = std::clamp(workers, 0, std::max(0, count()));
-    workers_.reserve(size_t(workers));
-    try {
-        for (int i = 0; i < workers; ++i)
-            workers_.emplace_back([this] { work(); });
-    } catch (...) {
-        stop();
-        throw;
-    }
+    workers_ = std::clamp(workers, 0, std::max(0, count()));
+    running_ = workers_;
+    for (int i = 0; i < workers_; ++i)
+        workerThreads().start([this] { workUntilDone(); });
 }
 
 ThumbnailPrefetcher::~ThumbnailPrefetcher()
@@ -52,11 +77,8 @@ void ThumbnailPrefetcher::stop()
         stopping_ = true;
     }
     room_.notify_all();
-    for (std::thread& worker : workers_) {
-        if (worker.joinable())
-            worker.join();
-    }
-    workers_.clear();
+    std::unique_lock lock(mutex_);
+    finished_.wait(lock, [this] { return running_ == 0; });
 }
 
 ThumbnailPicture ThumbnailPrefetcher::load(const ThumbnailRequest& request, ThumbnailScratch& scratch) const
@@ -69,6 +91,16 @@ ThumbnailPicture ThumbnailPrefetcher::load(const ThumbnailRequest& request, Thum
         failed.error = std::current_exception();
         return failed;
     }
+}
+
+void ThumbnailPrefetcher::workUntilDone()
+{
+    work();
+    // Notified with the lock held: once stop() sees the count at 0 the
+    // prefetcher may go, and this worker touches nothing of it after.
+    const std::lock_guard lock(mutex_);
+    --running_;
+    finished_.notify_all();
 }
 
 void ThumbnailPrefetcher::work()
@@ -110,7 +142,7 @@ ThumbnailPicture ThumbnailPrefetcher::take(int index, std::chrono::nanoseconds g
     std::unique_lock lock(mutex_);
     if (index != frontier_ || index >= count())
         throw std::logic_error("thumbnails are taken in order");
-    if (workers_.empty()) {
+    if (workers_ == 0) {
         next_ = frontier_ = index + 1;
         lock.unlock();
         return load(requests_[size_t(index)], takerScratch_);

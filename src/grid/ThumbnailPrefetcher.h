@@ -6,7 +6,6 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 // Loads the pictures of a grid build ahead of the build, on worker threads.
@@ -22,11 +21,14 @@
 // Stopping (stop() or the destructor) starts no further request and returns
 // once no worker is running any more; results not taken are dropped.  A
 // worker busy with a picture finishes that picture first.
+//
+// The workers are threads kept from one build to the next: starting threads
+// anew for every folder costs a build as much as loading a few pictures.
 class ThumbnailPrefetcher {
 public:
     using Loader = std::function<ThumbnailPicture(const ThumbnailRequest&, ThumbnailScratch&)>;
 
-    // `workers` threads (0: none, take() loads on the calling thread) that
+    // `workers` workers (0: none, take() loads on the calling thread) that
     // load with `loader` (by default loadThumbnail), each with a scratch of
     // its own.  `ahead` is at least 1.
     ThumbnailPrefetcher(std::vector<ThumbnailRequest> requests, int workers, int ahead, Loader loader = {});
@@ -63,6 +65,7 @@ private:
     };
 
     void work();
+    void workUntilDone();
     // Whether request `index`, or all from frontier_ to `last`, are loaded.
     bool loaded(int index)
     {
@@ -85,7 +88,9 @@ private:
     int awaitedThrough_ = -1;  // the build waits for requests frontier_ up to this one
     int waitingForRoom_ = 0;   // workers waiting on room_
     bool stopping_ = false;
+    int running_ = 0;          // workers not yet returned
+    std::condition_variable finished_;  // stop() waits here for running_ to reach 0
     std::vector<Slot> slots_;  // request i goes to slot i % ahead_
-    std::vector<std::thread> workers_;
+    int workers_ = 0;
     ThumbnailScratch takerScratch_;  // for loading on the taking thread
 };

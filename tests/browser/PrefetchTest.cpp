@@ -33,6 +33,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include <unistd.h>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -43,6 +45,12 @@ std::vector<ThumbnailRequest> numberedRequests(int count)
     for (int i = 0; i < count; ++i)
         requests.push_back(ThumbnailRequest{QString::number(i), QStringLiteral("/nowhere/"), {}, {}, 132});
     return requests;
+}
+
+// The threads of this process.
+int threadCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
 
 // A loaded picture that tells which request it answers.
@@ -225,6 +233,36 @@ TEST(Prefetch, StoppingStartsNothingMoreAndWaitsForTheLoadsUnderWay)
     EXPECT_LE(started.size(), size_t(kTaken + kAhead));
 }
 
+// Starting threads costs as much as loading a few small pictures: the
+// workers of one prefetcher run on threads that were there before it.
+TEST(Prefetch, WorkersRunOnTheThreadsOfThePreviousPrefetcher)
+{
+    const auto threadsOf = [](int workers) {
+        std::mutex mutex;
+        std::set<QString> threads;  // by the system's thread id
+        ThumbnailPrefetcher pool(numberedRequests(40), workers, 8, [&](const ThumbnailRequest& request, ThumbnailScratch&) {
+            busyFor(request.fileName.toInt());
+            const std::lock_guard lock(mutex);
+            threads.insert(QString::number(gettid()));
+            return answer(request);
+        });
+        for (int i = 0; i < pool.count(); ++i)
+            pool.take(i);
+        pool.stop();
+        return threads;
+    };
+    const QString caller = QString::number(gettid());
+    EXPECT_FALSE(threadsOf(2).count(caller));
+    const QStringList existing = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (int round = 0; round < 3; ++round) {
+        const std::set<QString> next = threadsOf(2);
+        EXPECT_FALSE(next.empty());
+        EXPECT_FALSE(next.count(caller));
+        for (const QString& thread : next)
+            EXPECT_TRUE(existing.contains(thread)) << "round " << round << ": new thread " << thread.toStdString();
+    }
+}
+
 TEST(Prefetch, AFailedLoadArrivesWithItsRequestOnly)
 {
     ThumbnailPrefetcher pool(numberedRequests(10), 2, 4, [](const ThumbnailRequest& request, ThumbnailScratch&) {
@@ -285,11 +323,6 @@ QImage paletteBitmap(int width, int height)
         for (int x = 0; x < width; ++x)
             image.setPixel(x, y, uint((x / 8 + y / 8) % 4));
     return image;
-}
-
-int threadCount()
-{
-    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
 
 double meanDifference(const QImage& a, const QImage& b)
@@ -441,6 +474,8 @@ TEST_P(PrefetchInterrupt, LeavesExactlyThePicturesBeforeAndNoWorker)
 {
     const int k = GetParam().after;
     numberedPictures(16);
+    // Worker threads stay for the next build once a build has made them.
+    main->DisplayImage(1);
     const int threadsBefore = threadCount();
     int clicks = 0;
     duringBuild([&](TBreakDlg& progress) {
@@ -457,7 +492,7 @@ TEST_P(PrefetchInterrupt, LeavesExactlyThePicturesBeforeAndNoWorker)
     EXPECT_EQ(fileList.FileList->count(), k);
     EXPECT_EQ(dialogs.messageTexts(), QStringList({"処理は中断されました"}));
     EXPECT_FALSE(main->build.Busy);
-    // The workers that loaded ahead are gone.
+    // No thread is left behind by the workers that loaded ahead.
     EXPECT_LE(threadCount(), threadsBefore);
 }
 
