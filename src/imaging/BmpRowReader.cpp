@@ -1,5 +1,6 @@
 #include "imaging/BmpRowReader.h"
 
+#include "imaging/FileRanges.h"
 #include "imaging/NearestScale.h"
 #include "imaging/PictureFileErrors.h"
 #include "imaging/PictureMemory.h"
@@ -7,10 +8,12 @@
 #include <QFileDevice>
 #include <QImage>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include <unistd.h>
@@ -25,6 +28,10 @@ constexpr std::uint32_t kVersion5HeaderBytes = 124;
 // Rows longer than this are left to the whole-picture read rather than held
 // in a row buffer.
 constexpr qint64 kLargestRowBytes = qint64(16) << 20;
+// The kept rows are read in batches of this many bytes (at least a row) and
+// at most this many rows.
+constexpr qint64 kBatchBytes = qint64(256) << 10;
+constexpr qint64 kMostRowsPerBatch = 128;
 
 struct Layout {
     int width = 0;
@@ -197,6 +204,26 @@ public:
         return true;
     }
 
+    // Reads every range (offsets from the start of the bitmap): true when
+    // all were read whole, false when the file has become shorter.  Throws
+    // on a read error.
+    bool read(std::span<FileRange> ranges)
+    {
+        if (handle_ < 0) {
+            for (const FileRange& range : ranges) {
+                if (!read(range.offset, range.into, range.length))
+                    return false;
+            }
+            return true;
+        }
+        for (FileRange& range : ranges)
+            range.offset += start_;
+        const RangesRead result = readFileRanges(handle_, ranges);
+        if (result.outcome == RangesRead::Outcome::Failed)
+            fail(QString::fromLocal8Bit(std::strerror(result.error)));
+        return result.outcome == RangesRead::Outcome::Whole;
+    }
+
     // Puts the device back where it was: positional reads never moved it.
     void rewind()
     {
@@ -302,23 +329,47 @@ std::optional<DecodedPicture> readBmpRowsReduced(QIODevice& device, const std::f
     std::vector<int> columns(size_t(target.width()));
     for (int x = 0; x < target.width(); ++x)
         columns[size_t(x)] = nearestSourceIndex(x, layout->width, target.width());
-    std::vector<uchar> row(size_t(layout->rowBytes));
+    // The stored rows the reduction keeps, read a batch at a time; a row
+    // the thumbnail repeats is read once and copied.
+    std::vector<int> sourceRows(size_t(target.height()));
+    for (int y = 0; y < target.height(); ++y)
+        sourceRows[size_t(y)] = nearestSourceIndex(y, layout->height, target.height());
+    const auto repeats = [&](int y, int first) { return y > first && sourceRows[size_t(y)] == sourceRows[size_t(y - 1)]; };
+    const int rowsPerBatch = int(std::clamp<qint64>(kBatchBytes / layout->rowBytes, 1, kMostRowsPerBatch));
+    std::vector<uchar> rows(size_t(rowsPerBatch * layout->rowBytes));
+    std::vector<FileRange> ranges;
+    ranges.reserve(size_t(rowsPerBatch));
     const size_t thumbnailRowBytes = size_t(target.width()) * 3;
-    int previousRow = -1;
-    for (int y = 0; y < target.height(); ++y) {
-        const int sourceRow = nearestSourceIndex(y, layout->height, target.height());
-        uchar* into = thumbnail.scanLine(y);
-        if (sourceRow == previousRow) {
-            std::memcpy(into, thumbnail.constScanLine(y - 1), thumbnailRowBytes);
-            continue;
+    for (int first = 0; first < target.height();) {
+        ranges.clear();
+        int end = first;
+        for (; end < target.height(); ++end) {
+            if (repeats(end, first))
+                continue;
+            if (int(ranges.size()) == rowsPerBatch)
+                break;
+            const int storedRow = layout->bottomUp ? layout->height - 1 - sourceRows[size_t(end)] : sourceRows[size_t(end)];
+            ranges.push_back(FileRange{layout->pixelStart + qint64(storedRow) * layout->rowBytes, layout->rowBytes,
+                                       rows.data() + ranges.size() * size_t(layout->rowBytes)});
         }
-        previousRow = sourceRow;
-        const int storedRow = layout->bottomUp ? layout->height - 1 - sourceRow : sourceRow;
-        if (!source.read(layout->pixelStart + qint64(storedRow) * layout->rowBytes, row.data(), layout->rowBytes)
-            || !pickPixels(*layout, row.data(), columns, into)) {
+        if (!source.read(ranges)) {
             source.rewind();
             return std::nullopt;
         }
+        const uchar* row = rows.data();
+        for (int y = first; y < end; ++y) {
+            uchar* into = thumbnail.scanLine(y);
+            if (repeats(y, first)) {
+                std::memcpy(into, thumbnail.constScanLine(y - 1), thumbnailRowBytes);
+                continue;
+            }
+            if (!pickPixels(*layout, row, columns, into)) {
+                source.rewind();
+                return std::nullopt;
+            }
+            row += layout->rowBytes;
+        }
+        first = end;
     }
     source.rewind();
     result.image = std::move(thumbnail);
