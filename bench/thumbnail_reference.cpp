@@ -10,18 +10,21 @@
 //   bitmap: the header read, then only the rows the reduction to the fitted
 //           size keeps, one positional read each into a buffer the thread
 //           reuses, and the kept columns copied out of them (uncompressed
-//           24-bit bitmaps, as bench/run's folder holds).
+//           24-bit bitmaps, as bench/run's folder holds).  With --batched
+//           all kept rows of a picture are read with one readFileRanges()
+//           call, as the program reads them.
 //
 // The threads take the files of the folder (sorted by name) one by one.  The
 // thumbnails are dropped as soon as they are made.
 //
-//   thumbnail_reference <folder> [threads, 2] [picture area side, 132]
+//   thumbnail_reference [--batched] <folder> [threads, 2] [picture area side, 132]
 //
 // Prints one line: key=value pairs bench/run reads.
 
 #include "ProcessMemory.h"
 
 #include "grid/GridLayout.h"
+#include "imaging/FileRanges.h"
 #include "imaging/JpegErrorManager.h"
 #include "imaging/JpegScale.h"
 #include "imaging/NearestScale.h"
@@ -36,6 +39,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -103,6 +107,8 @@ std::uint32_t little32(const uchar* at)
 // Positional reads of the kept rows: on this machine several times faster
 // than mapping the file and touching the same rows (the page faults cost
 // more than the copies).
+bool batchedRows = false;
+
 bool bitmapThumbnail(const QString& path, int side, Buffers& buffers)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
@@ -119,16 +125,29 @@ bool bitmapThumbnail(const QString& path, int side, Buffers& buffers)
         const qint64 rowBytes = (qint64(width) * 3 + 3) & ~qint64(3);
         const QSize fitted = fittedPictureSize({width, height}, side);
         QImage thumbnail(fitted, QImage::Format_RGB888);
-        if (buffers.pixels.size() < size_t(rowBytes))
-            buffers.pixels.resize(size_t(rowBytes));
+        const qint64 buffered = batchedRows ? rowBytes * fitted.height() : rowBytes;
+        if (buffers.pixels.size() < size_t(buffered))
+            buffers.pixels.resize(size_t(buffered));
         made = width > 0 && height > 0 && !thumbnail.isNull();
-        for (int y = 0; made && y < fitted.height(); ++y) {
+        const auto storedAt = [&](int y) {
             const int row = nearestSourceIndex(y, height, fitted.height());
-            const qint64 at = offset + rowBytes * (storedHeight > 0 ? height - 1 - row : row);
-            made = ::pread(fd, buffers.pixels.data(), size_t(rowBytes), off_t(at)) == rowBytes;
+            return offset + rowBytes * (storedHeight > 0 ? height - 1 - row : row);
+        };
+        if (made && batchedRows) {
+            std::vector<FileRange> ranges;
+            for (int y = 0; y < fitted.height(); ++y)
+                ranges.push_back(FileRange{storedAt(y), rowBytes, buffers.pixels.data() + y * rowBytes});
+            made = readFileRanges(fd, ranges).outcome == RangesRead::Outcome::Whole;
+        }
+        for (int y = 0; made && y < fitted.height(); ++y) {
+            const uchar* source = buffers.pixels.data();
+            if (batchedRows)
+                source += y * rowBytes;
+            else
+                made = ::pread(fd, buffers.pixels.data(), size_t(rowBytes), off_t(storedAt(y))) == rowBytes;
             uchar* target = thumbnail.scanLine(y);
             for (int x = 0; made && x < fitted.width(); ++x) {
-                const uchar* pixel = buffers.pixels.data() + qint64(nearestSourceIndex(x, width, fitted.width())) * 3;
+                const uchar* pixel = source + qint64(nearestSourceIndex(x, width, fitted.width())) * 3;
                 target[0] = pixel[2];
                 target[1] = pixel[1];
                 target[2] = pixel[0];
@@ -164,8 +183,13 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--batched") == 0) {
+        batchedRows = true;
+        --argc;
+        ++argv;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: thumbnail_reference <folder> [threads] [side]\n");
+        std::fprintf(stderr, "usage: thumbnail_reference [--batched] <folder> [threads] [side]\n");
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
