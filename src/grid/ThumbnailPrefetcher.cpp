@@ -1,39 +1,11 @@
 #include "grid/ThumbnailPrefetcher.h"
 
+#include "grid/KeptThreads.h"
+
 #include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
-#include <latch>
-#include <limits>
-#include <memory>
 #include <stdexcept>
-
-namespace {
-
-// The threads every prefetcher's workers run on.  A thread that has run a
-// worker waits for the next one for the rest of the program; there are as
-// many as workers ever ran at once (one per processor from the first build
-// on, however few pictures it had), so a prefetcher's workers never wait
-// for another's to end.
-QThreadPool& workerThreads()
-{
-    static QThreadPool* const threads = [] {
-        auto* pool = new QThreadPool;
-        pool->setObjectName(QStringLiteral("thumbnail workers"));
-        pool->setExpiryTimeout(-1);
-        pool->setMaxThreadCount(std::numeric_limits<int>::max());
-        // Each of these waits for all the others, so each gets a thread.
-        const int count = ThumbnailPrefetcher::defaultWorkerCount();
-        auto started = std::make_shared<std::latch>(count);
-        for (int i = 0; i < count; ++i)
-            pool->start([started] { started->arrive_and_wait(); });
-        return pool;
-    }();
-    return *threads;
-}
-
-} // namespace
 
 ThumbnailPrefetcher::ThumbnailPrefetcher(std::vector<ThumbnailRequest> requests, int workers, int ahead,
                                          Loader loader)
@@ -45,9 +17,25 @@ ThumbnailPrefetcher::ThumbnailPrefetcher(std::vector<ThumbnailRequest> requests,
     , slots_(size_t(ahead_))
 {
     workers_ = std::clamp(workers, 0, std::max(0, count()));
-    running_ = workers_;
-    for (int i = 0; i < workers_; ++i)
-        workerThreads().start([this] { workUntilDone(); });
+    if (workers_ == 0)
+        return;
+    // One thread per processor is kept from the first build on, however few
+    // pictures it had.
+    KeptThreads& threads = KeptThreads::instance();
+    threads.keep(defaultWorkerCount());
+    for (int i = 0; i < workers_; ++i) {
+        {
+            const std::lock_guard lock(mutex_);
+            ++running_;
+        }
+        try {
+            threads.run([this] { work(); }, [this] { workerDone(); });
+        } catch (...) {
+            workerDone();
+            stop();
+            throw;
+        }
+    }
 }
 
 ThumbnailPrefetcher::~ThumbnailPrefetcher()
@@ -93,11 +81,10 @@ ThumbnailPicture ThumbnailPrefetcher::load(const ThumbnailRequest& request, Thum
     }
 }
 
-void ThumbnailPrefetcher::workUntilDone()
+void ThumbnailPrefetcher::workerDone()
 {
-    work();
     // Notified with the lock held: once stop() sees the count at 0 the
-    // prefetcher may go, and this worker touches nothing of it after.
+    // prefetcher may go, and this touches nothing of it after.
     const std::lock_guard lock(mutex_);
     --running_;
     finished_.notify_all();

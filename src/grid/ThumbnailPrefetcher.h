@@ -65,7 +65,7 @@ private:
     };
 
     void work();
-    void workUntilDone();
+    void workerDone();
     // Whether request `index`, or all from frontier_ to `last`, are loaded.
     bool loaded(int index)
     {
