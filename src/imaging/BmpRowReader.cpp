@@ -303,6 +303,17 @@ bool pickPixels(const Layout& layout, const uchar* row, const std::vector<int>& 
     }
 }
 
+// kBatchBytes for the calling thread's batches of rows, kept from one
+// picture to the next and taken from the picture memory, which is present at
+// once: the first write into each page of fresh memory, the system's as
+// much as the program's, costs more than reading the rows.  Null when there
+// is no memory.
+uchar* keptBatchMemory()
+{
+    thread_local QImage memory = newPicture(QSize(int(kBatchBytes), 1), QImage::Format_Grayscale8);
+    return memory.isNull() ? nullptr : memory.bits();
+}
+
 } // namespace
 
 std::optional<DecodedPicture> readBmpRowsReduced(QIODevice& device, const std::function<QSize(QSize)>& reducedSize)
@@ -336,7 +347,12 @@ std::optional<DecodedPicture> readBmpRowsReduced(QIODevice& device, const std::f
         sourceRows[size_t(y)] = nearestSourceIndex(y, layout->height, target.height());
     const auto repeats = [&](int y, int first) { return y > first && sourceRows[size_t(y)] == sourceRows[size_t(y - 1)]; };
     const int rowsPerBatch = int(std::clamp<qint64>(kBatchBytes / layout->rowBytes, 1, kMostRowsPerBatch));
-    std::vector<uchar> rows(size_t(rowsPerBatch * layout->rowBytes));
+    std::vector<uchar> ownRows;
+    uchar* batch = size_t(rowsPerBatch) * size_t(layout->rowBytes) <= size_t(kBatchBytes) ? keptBatchMemory() : nullptr;
+    if (!batch) {
+        ownRows.resize(size_t(rowsPerBatch) * size_t(layout->rowBytes));
+        batch = ownRows.data();
+    }
     std::vector<FileRange> ranges;
     ranges.reserve(size_t(rowsPerBatch));
     const size_t thumbnailRowBytes = size_t(target.width()) * 3;
@@ -350,13 +366,13 @@ std::optional<DecodedPicture> readBmpRowsReduced(QIODevice& device, const std::f
                 break;
             const int storedRow = layout->bottomUp ? layout->height - 1 - sourceRows[size_t(end)] : sourceRows[size_t(end)];
             ranges.push_back(FileRange{layout->pixelStart + qint64(storedRow) * layout->rowBytes, layout->rowBytes,
-                                       rows.data() + ranges.size() * size_t(layout->rowBytes)});
+                                       batch + ranges.size() * size_t(layout->rowBytes)});
         }
         if (!source.read(ranges)) {
             source.rewind();
             return std::nullopt;
         }
-        const uchar* row = rows.data();
+        const uchar* row = batch;
         for (int y = first; y < end; ++y) {
             uchar* into = thumbnail.scanLine(y);
             if (repeats(y, first)) {
