@@ -12,8 +12,8 @@ namespace {
 
 constexpr unsigned kRingEntries = 128;
 
-// Reads `count` bytes at `offset` (after `done` of them are in already) one
-// positional read at a time.
+// Reads what is left of `range` after its first `done` bytes, one positional
+// read at a time.
 RangesRead readRest(int handle, const FileRange& range, qint64 done)
 {
     while (done < range.length) {
@@ -52,8 +52,8 @@ public:
 
     io_uring* get() { return ready_ ? &ring_ : nullptr; }
 
-    // Gives the ring up: its end waits for every read still under way, so
-    // none writes into memory after this.
+    // Gives the ring up for good: the thread reads one range at a time from
+    // then on.
     void giveUp()
     {
         if (ready_)
@@ -84,14 +84,15 @@ std::optional<RangesRead> readBatch(Ring& ring, int handle, std::span<const File
     int submitted = io_uring_submit_and_wait(uring, unsigned(ranges.size()));
     while (submitted == -EINTR)
         submitted = io_uring_submit_and_wait(uring, unsigned(ranges.size()));
-    if (submitted != int(ranges.size())) {
-        ring.giveUp();
+    if (submitted <= 0) {
+        ring.giveUp();  // nothing is under way
         return std::nullopt;
     }
-    // Every completion is taken, whatever the outcome, so the ring is empty
-    // for the next batch.
+    // Every completion of what went in is taken, whatever the outcome, so no
+    // read is under way when this returns and the ring is empty for the next
+    // batch.
     RangesRead result;
-    for (size_t completed = 0; completed < ranges.size();) {
+    for (int completed = 0; completed < submitted;) {
         io_uring_cqe* completion = nullptr;
         const int waited = io_uring_wait_cqe(uring, &completion);
         if (waited == -EINTR)
@@ -110,6 +111,10 @@ std::optional<RangesRead> readBatch(Ring& ring, int handle, std::span<const File
             result = RangesRead{RangesRead::Outcome::Failed, -got};
         else if (got < range.length)
             result = readRest(handle, range, got);
+    }
+    if (submitted < int(ranges.size())) {
+        ring.giveUp();  // the rest never went in
+        return std::nullopt;
     }
     return result;
 }
