@@ -141,8 +141,10 @@ std::optional<Layout> layoutOf(const QByteArray& start, qint64 fileBytes)
     return layout;
 }
 
-// Reads `count` bytes at `at` (from the start of the bitmap): the whole
-// count, or false when the file has become shorter.  Throws on a read error.
+// Reads a bitmap's bytes by their offset from its start: positional reads
+// where the device is a file with a handle (they leave its position and Qt's
+// buffer alone), else seeking and reading the device.  Throws on a read
+// error.
 class RowSource {
 public:
     explicit RowSource(QIODevice& device)
@@ -173,45 +175,13 @@ public:
         return bytes;
     }
 
-    bool read(qint64 at, uchar* into, qint64 count)
-    {
-        qint64 done = 0;
-        if (handle_ >= 0) {
-            // Positional reads leave the file's own position (and Qt's
-            // buffer) alone.
-            while (done < count) {
-                const ssize_t got = ::pread(handle_, into + done, size_t(count - done), off_t(start_ + at + done));
-                if (got < 0 && errno == EINTR)
-                    continue;
-                if (got < 0)
-                    fail(QString::fromLocal8Bit(std::strerror(errno)));
-                if (got == 0)
-                    return false;
-                done += got;
-            }
-            return true;
-        }
-        if (!device_.seek(start_ + at))
-            return false;
-        while (done < count) {
-            const qint64 got = device_.read(reinterpret_cast<char*>(into) + done, count - done);
-            if (got < 0)
-                fail(device_.errorString());
-            if (got == 0)
-                return false;
-            done += got;
-        }
-        return true;
-    }
-
-    // Reads every range (offsets from the start of the bitmap): true when
-    // all were read whole, false when the file has become shorter.  Throws
-    // on a read error.
+    // Reads every range: true when all were read whole, false when the file
+    // has become shorter.
     bool read(std::span<FileRange> ranges)
     {
         if (handle_ < 0) {
             for (const FileRange& range : ranges) {
-                if (!read(range.offset, range.into, range.length))
+                if (!readFromDevice(range))
                     return false;
             }
             return true;
@@ -232,6 +202,21 @@ public:
     }
 
 private:
+    bool readFromDevice(const FileRange& range)
+    {
+        if (!device_.seek(start_ + range.offset))
+            return false;
+        for (qint64 done = 0; done < range.length;) {
+            const qint64 got = device_.read(reinterpret_cast<char*>(range.into) + done, range.length - done);
+            if (got < 0)
+                fail(device_.errorString());
+            if (got == 0)
+                return false;
+            done += got;
+        }
+        return true;
+    }
+
     [[noreturn]] void fail(const QString& reason) const
     {
         const auto* file = qobject_cast<const QFileDevice*>(&device_);
