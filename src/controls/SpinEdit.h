@@ -5,10 +5,11 @@
 
 #include <QSpinBox>
 
-// A number box.  Its text is read at any moment, also half typed: a text
-// that is no number stands for the minimum, a number outside the range for
-// the nearest end of it.  When the box loses the focus its text is brought
-// into the range the same way.
+// A number box.  Any number may be typed, also one outside the range: its
+// text is read at any moment, also half typed, and a text that is no number
+// stands for the minimum, a number outside the range for the nearest end of
+// it.  When the box loses the focus its text is brought into the range the
+// same way.
 class SpinEdit : public QSpinBox {
     Q_OBJECT
 public:
@@ -23,4 +24,8 @@ public:
 Q_SIGNALS:
     // The text changed, by typing or by setting the value.
     void textEdited();
+
+protected:
+    QValidator::State validate(QString& input, int& pos) const override;
+    void fixup(QString& input) const override;
 };

@@ -56,6 +56,7 @@ TEST_F(JpegDlgTest, OkWritesTheQualityWithinItsRangeAndTheFlag)
         {"1", false, "[JPEG]\r\nCompressionQuality=1\r\nProgressive=0\r\n"},
         {"100", true, "[JPEG]\r\nCompressionQuality=100\r\nProgressive=1\r\n"},
         {"150", false, "[JPEG]\r\nCompressionQuality=100\r\nProgressive=0\r\n"},
+        {"9999", false, "[JPEG]\r\nCompressionQuality=100\r\nProgressive=0\r\n"},
         {"0", true, "[JPEG]\r\nCompressionQuality=1\r\nProgressive=1\r\n"},
         {"", false, "[JPEG]\r\nCompressionQuality=1\r\nProgressive=0\r\n"},
     };
@@ -63,7 +64,10 @@ TEST_F(JpegDlgTest, OkWritesTheQualityWithinItsRangeAndTheFlag)
         SCOPED_TRACE(c.typed);
         QFile::remove(ini());
         TJpegSaveDlg dialog{Profile(ini())};
-        dialog.SpinEdit1->findChild<QLineEdit*>()->setText(QString::fromUtf8(c.typed));
+        // Typed as a person types: key by key over the selected text.
+        dialog.SpinEdit1->selectAll();
+        QTest::keyClick(dialog.SpinEdit1, Qt::Key_Delete);
+        QTest::keyClicks(dialog.SpinEdit1, QString::fromUtf8(c.typed));
         dialog.ProgressiveChk->setChecked(c.progressive);
         dialog.OKBtn->click();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
