@@ -12,7 +12,19 @@
 #include <QTranslator>
 #include <QStringList>
 
+#include <clocale>
+
 namespace {
+
+// The program speaks Japanese whatever the system's language: Qt's own
+// windows (file and folder pickers) show dates and type names the Japanese
+// way too.  Numbers the C library writes or reads keep a full stop as their
+// decimal point in every language.
+void useJapaneseLocale()
+{
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    std::setlocale(LC_NUMERIC, "C");
+}
 
 // The program asks for the classic Japanese Windows families by name.
 // fontconfig maps them to Latin-only fonts, so point them at installed
@@ -76,6 +88,7 @@ void setUpApplication(QApplication& app)
     // No display name: the desktop would add it to every window caption.
     app.setApplicationName(QStringLiteral("Zelvora"));
     app.setOrganizationName(QStringLiteral("Zelvora"));
+    useJapaneseLocale();
     substituteJapaneseFonts();
     setUpIconTheme();
     // The program's own icon on every window.

@@ -11,5 +11,5 @@ public:
 };
 
 // Application-wide set-up shared by the program and the tests: the title,
-// the Japanese font substitutions, the icon theme and Qt's Japanese texts.
+// the Japanese locale and font substitutions, the icon theme and Qt's Japanese texts.
 void setUpApplication(QApplication& app);

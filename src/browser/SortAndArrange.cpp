@@ -22,10 +22,7 @@ namespace {
 QString comparableSize(const QString& plateText)
 {
     const QString number = plateText.chopped(2);
-    bool ok = false;
-    double value = QLocale().toDouble(number, &ok);
-    if (!ok)
-        value = QLocale::c().toDouble(number, &ok);
+    const double value = QLocale::c().toDouble(number);
     return QString::asprintf("%10.3f", value);
 }
 

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
 
 namespace {
 
@@ -25,18 +22,15 @@ QString generalNumber(double value, int precision)
 {
     if (value == 0)
         return QStringLiteral("0");
+    // Qt's number texts are the same in every language (a full stop, no
+    // grouping), unlike the C library's, which follow the user's locale.
     // Rounded to `precision` digits first: the exponent is the rounded one's.
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, value);
-    const std::string scientific(buffer);
-    const std::size_t e = scientific.find('e');
-    const int exponent = std::atoi(scientific.c_str() + e + 1);
-    if (exponent < precision && std::fabs(value) >= 0.00001) {
-        std::snprintf(buffer, sizeof buffer, "%.*f", std::max(0, precision - 1 - exponent), value);
-        return withoutTrailingZeros(QString::fromLatin1(buffer));
-    }
-    return withoutTrailingZeros(QString::fromLatin1(scientific.substr(0, e).c_str())) + QLatin1Char('E')
-        + QString::number(exponent);
+    const QString scientific = QString::number(value, 'e', precision - 1);
+    const qsizetype e = scientific.indexOf(QLatin1Char('e'));
+    const int exponent = scientific.sliced(e + 1).toInt();
+    if (exponent < precision && std::fabs(value) >= 0.00001)
+        return withoutTrailingZeros(QString::number(value, 'f', std::max(0, precision - 1 - exponent)));
+    return withoutTrailingZeros(scientific.first(e)) + QLatin1Char('E') + QString::number(exponent);
 }
 
 QString freeSpaceText(qint64 freeBytes)

@@ -158,7 +158,9 @@ std::vector<int> exchangeSortOrder(const std::vector<int>& rank, int rankCount)
 
 QCollator nameCollator()
 {
-    QLocale locale;
+    // Names sort by the rules of the user's own language (the program's
+    // default locale is Japanese whatever the system's).
+    QLocale locale = QLocale::system();
     // The C locale has no collation rules of its own; the program's home is
     // Japanese, so sort names the Japanese way there.
     if (locale.language() == QLocale::C)

@@ -2,8 +2,6 @@
 
 #include "grid/FolderListing.h"
 
-#include <QLocale>
-
 QString sizeText(qint64 bytes)
 {
     // bytes / 1024 in hundredths, rounded half away from zero exactly, in
@@ -12,7 +10,8 @@ QString sizeText(qint64 bytes)
     const unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(bytes)
                                                   : static_cast<unsigned long long>(bytes);
     const unsigned long long hundredths = (magnitude * 100 + 512) / 1024;
-    const QString number = QString::number(hundredths / 100) + QLocale().decimalPoint()
+    // Always a full stop, whatever the user's language writes.
+    const QString number = QString::number(hundredths / 100) + QLatin1Char('.')
         + QStringLiteral("%1").arg(hundredths % 100, 2, 10, QLatin1Char('0'));
     return (negative ? QStringLiteral("-") : QString()) + number + QStringLiteral("KB");
 }
