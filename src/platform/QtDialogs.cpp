@@ -4,6 +4,11 @@
 
 #include <QColorDialog>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -66,6 +71,78 @@ std::optional<QString> chosenFile(QFileDialog& dialog)
     return file;
 }
 
+// The folder picker.  Where new folders are offered, a folder typed that
+// does not exist yet is made (with the folders above it) once the user says
+// yes to the question; refused, the picker stays open.
+class FolderPicker : public QFileDialog {
+public:
+    FolderPicker(QWidget* owner, const QString& caption, const QString& startFolder, bool offersNewFolders)
+        : QFileDialog(owner, caption, startFolder)
+        , offersNewFolders_(offersNewFolders)
+    {
+        setOptions(kOwnDialog | QFileDialog::ShowDirsOnly);
+        setFileMode(QFileDialog::Directory);
+        if (!offersNewFolders_) {
+            setOption(QFileDialog::ReadOnly);
+            if (auto* create = findChild<QWidget*>(QStringLiteral("newFolderButton")))
+                create->hide();
+            return;
+        }
+        // Qt's picker keeps its choose button disabled while the typed folder
+        // does not exist; here such a folder can be chosen, to be made.
+        typed_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (auto* buttons = findChild<QDialogButtonBox*>())
+            choose_ = buttons->button(QDialogButtonBox::Open);
+        if (typed_ && choose_)
+            choose_->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == choose_ && event->type() == QEvent::EnabledChange && !choose_->isEnabled()
+            && !typed_->text().trimmed().isEmpty())
+            choose_->setEnabled(true);
+        return QFileDialog::eventFilter(watched, event);
+    }
+
+    void accept() override
+    {
+        const QStringList typed = selectedFiles();
+        if (offersNewFolders_ && !typed.isEmpty() && !typed.front().isEmpty()) {
+            const QString folder = QDir::cleanPath(typed.front());
+            if (!QFileInfo::exists(folder) && !makeFolder(folder))
+                return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    bool makeFolder(const QString& folder)
+    {
+        QMessageBox question(QMessageBox::Question, windowTitle(),
+                             QStringLiteral("フォルダ") + folder + QStringLiteral("は存在しません。\n作成しますか。"),
+                             QMessageBox::NoButton, this);
+        question.addButton(kYes.standard)->setText(QString::fromUtf8(kYes.caption));
+        question.addButton(kNo.standard)->setText(QString::fromUtf8(kNo.caption));
+        question.setDefaultButton(QMessageBox::Yes);
+        question.setEscapeButton(QMessageBox::No);
+        if (question.exec() != QMessageBox::Yes)
+            return false;
+        if (QDir().mkpath(folder) && QFileInfo(folder).isDir())
+            return true;
+        QMessageBox failed(QMessageBox::Critical, windowTitle(),
+                           QStringLiteral("フォルダ") + folder + QStringLiteral("を作成できません。"), QMessageBox::NoButton,
+                           this);
+        failed.addButton(kOk.standard)->setText(QString::fromUtf8(kOk.caption));
+        failed.exec();
+        return false;
+    }
+
+    bool offersNewFolders_;
+    QLineEdit* typed_ = nullptr;
+    QPushButton* choose_ = nullptr;
+};
+
 } // namespace
 
 Dialogs::Answer QtDialogs::message(const Message& box)
@@ -118,14 +195,7 @@ std::optional<QString> QtDialogs::input(QWidget* owner, const QString& caption,
 std::optional<QString> QtDialogs::chooseFolder(QWidget* owner, const QString& caption,
                                                const QString& startFolder, NewFolders newFolders)
 {
-    QFileDialog dialog(owner, caption, startFolder);
-    dialog.setOptions(kOwnDialog | QFileDialog::ShowDirsOnly);
-    dialog.setFileMode(QFileDialog::Directory);
-    if (newFolders == NewFolders::Refused) {
-        dialog.setOption(QFileDialog::ReadOnly);
-        if (auto* create = dialog.findChild<QWidget*>(QStringLiteral("newFolderButton")))
-            create->hide();
-    }
+    FolderPicker dialog(owner, caption, startFolder, newFolders == NewFolders::Offered);
     const std::optional<QString> folder = chosenFile(dialog);
     if (!folder)
         return std::nullopt;

@@ -4,7 +4,10 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -69,6 +72,62 @@ TEST(QtDialogsTest, FolderPickerSpeaksJapaneseAndOffersANewFolderOnlyWhenAsked)
         EXPECT_EQ(look.buttons, QStringList({QStringLiteral("選択(&C)"), QStringLiteral("キャンセル")}));
         EXPECT_EQ(look.newFolderShown, c.offered);
         EXPECT_EQ(look.newFolderEnabled, c.offered);
+    }
+}
+
+// A folder typed into the picker that does not exist yet: where new folders
+// are offered, a question, and the folder (with the folders above it) made
+// on yes; on no the picker stays open and nothing is made.  The open-folder
+// picker, which offers none, makes nothing.
+TEST(QtDialogsTest, ATypedNewFolderIsMadeAfterAsking)
+{
+    const struct {
+        const char* name;
+        Dialogs::NewFolders newFolders;
+        bool yes;
+        bool asked;
+        bool made;
+    } cases[] = {
+        {"offered, yes", Dialogs::NewFolders::Offered, true, true, true},
+        {"offered, no", Dialogs::NewFolders::Offered, false, true, false},
+        {"refused", Dialogs::NewFolders::Refused, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder start;
+        QtDialogs real;
+        const QString wanted = start.path() + QStringLiteral("新しい/写真");
+        QString question;
+        bool stillOpen = false;
+        QTimer::singleShot(0, [&] {
+            auto* picker = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(picker, nullptr);
+            picker->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("新しい/写真"));
+            // The question comes up in a loop of its own.
+            if (c.asked) {
+                QTimer::singleShot(0, [&] {
+                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    ASSERT_NE(box, nullptr);
+                    question = box->text();
+                    box->button(c.yes ? QMessageBox::Yes : QMessageBox::No)->click();
+                });
+            }
+            picker->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
+            stillOpen = picker->isVisible();
+            if (stillOpen)
+                picker->reject();
+        });
+        const std::optional<QString> chosen =
+            real.chooseFolder(nullptr, QStringLiteral("ｺﾋﾟｰ先ﾌｫﾙﾀﾞの選択"), start.path(), c.newFolders);
+        EXPECT_EQ(QFileInfo(wanted).isDir(), c.made);
+        EXPECT_EQ(stillOpen, !c.made);
+        if (c.made)
+            EXPECT_EQ(chosen, wanted + QStringLiteral("/"));
+        else
+            EXPECT_EQ(chosen, std::nullopt);
+        if (c.asked)
+            EXPECT_EQ(question, QStringLiteral("フォルダ") + wanted + QStringLiteral("は存在しません。\n作成しますか。"));
+        EXPECT_FALSE(QFileInfo::exists(start.path() + QStringLiteral("新しい")) && !c.made);
     }
 }
 
