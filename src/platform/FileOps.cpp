@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 bool moveToTrash(const QString& path)
@@ -75,12 +76,26 @@ QString temporaryCopy(const QString& source, const QString& folder, QString* err
             return {};
         }
     }
-    if (in.error() != QFileDevice::NoError || !out.flush() || ::fsync(out.handle()) != 0) {
+    if (in.error() != QFileDevice::NoError || !out.flush()) {
         if (error)
             *error = in.error() != QFileDevice::NoError ? in.errorString() : out.errorString();
         return {};
     }
-    out.setPermissions(in.permissions());
+    // The copy keeps the original's last-write time and permission bits (a
+    // read-only file stays read-only), set on the open file: the temporary
+    // file may have no name yet.
+    struct stat original {};
+    if (::fstat(in.handle(), &original) != 0 || ::fchmod(out.handle(), original.st_mode & 0777) != 0) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+        return {};
+    }
+    const timespec times[2] = {original.st_atim, original.st_mtim};
+    if (::futimens(out.handle(), times) != 0 || ::fsync(out.handle()) != 0) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+        return {};
+    }
     out.setAutoRemove(false);
     return out.fileName();
 }

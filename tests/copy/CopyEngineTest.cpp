@@ -10,7 +10,9 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -24,7 +26,9 @@
 #include <cstdlib>
 #include <random>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // One copy run over the shown folder: which files it takes, the overwrite
@@ -85,6 +89,28 @@ TEST_F(CopyEngineTest, PlainCopiesPicturesOrEveryFileWithThePrefix)
                                           QStringLiteral("c_notes.txt")}));
     EXPECT_EQ(dialogs.messageTexts(),
               QStringList{target.file(QStringLiteral("c_a.jpg")) + QStringLiteral("は既に存在します。\n上書きしますか。")});
+}
+
+TEST_F(CopyEngineTest, PlainCopiesKeepTheDateAndTheReadOnlyState)
+{
+    jpeg(QStringLiteral("a.jpg"));
+    source.write(QStringLiteral("notes.txt"), "text");
+    // 1999-07-05 12:00:00 UTC; a.jpg read-only for everybody.
+    const timespec old[2] = {{931176000, 0}, {931176000, 0}};
+    for (const char* name : {"a.jpg", "notes.txt"})
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(source.file(QString::fromLatin1(name))).constData(), old, 0), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(source.file(QStringLiteral("a.jpg"))).constData(), 0444), 0);
+
+    run(CopyPlain, true);
+    for (const char* name : {"a.jpg", "notes.txt"}) {
+        SCOPED_TRACE(name);
+        const QFileInfo copy(target.file(QString::fromLatin1(name)));
+        ASSERT_TRUE(copy.exists());
+        EXPECT_EQ(copy.lastModified().toSecsSinceEpoch(), 931176000);
+    }
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(target.file(QStringLiteral("a.jpg"))).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0444u);
 }
 
 TEST_F(CopyEngineTest, TwoPicturesOfOneNameMeetTheQuestion)

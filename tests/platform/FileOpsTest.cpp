@@ -5,9 +5,79 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <sys/stat.h>
+
 namespace {
+
+// The last-write time and permission bits of a file, to the nanosecond.
+struct Stamp {
+    timespec modified{};
+    mode_t permissions = 0;
+};
+
+Stamp stampOf(const QString& path)
+{
+    struct stat status {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+    return {status.st_mtim, mode_t(status.st_mode & 07777)};
+}
+
+TEST(FileOps, CopiesKeepTheLastWriteTimeAndThePermissionBits)
+{
+    // 2001-02-03 04:05:06.789 UTC, read-only for all; and one writable by
+    // its owner and readable by its group.
+    const timespec old{981173106, 789000000};
+    struct Copying {
+        const char* how;
+        std::function<QString(const QString& source, TempFolder& into)> copy;
+    };
+    const Copying ways[] = {
+        {"replacing a missing file",
+         [](const QString& source, TempFolder& into) {
+             const QString target = into.file(QStringLiteral("t.jpg"));
+             return copyReplacing(source, target) ? target : QString();
+         }},
+        {"replacing an existing file",
+         [](const QString& source, TempFolder& into) {
+             const QString target = into.write(QStringLiteral("t.jpg"), "older");
+             return copyReplacing(source, target) ? target : QString();
+         }},
+        {"into a folder", [](const QString& source, TempFolder& into) { return copyIntoFolder(source, into.path()); }},
+        {"into a folder under a new name",
+         [](const QString& source, TempFolder& into) {
+             into.write(QStringLiteral("a.jpg"), "taken");
+             return copyIntoFolder(source, into.path());
+         }},
+    };
+    for (const mode_t mode : {mode_t(0444), mode_t(0640)}) {
+        for (const Copying& way : ways) {
+            SCOPED_TRACE(testing::Message() << way.how << ", mode " << std::oct << mode);
+            TempFolder from;
+            TempFolder into;
+            const QString source = from.write(QStringLiteral("a.jpg"), "picture bytes");
+            const timespec times[2] = {old, old};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(source).constData(), times, 0), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(source).constData(), mode), 0);
+
+            const QString copy = way.copy(source, into);
+            ASSERT_FALSE(copy.isEmpty());
+            EXPECT_EQ(QFile(copy).size(), 13);
+            const Stamp stamp = stampOf(copy);
+            EXPECT_EQ(stamp.modified.tv_sec, old.tv_sec);
+            EXPECT_EQ(stamp.modified.tv_nsec, old.tv_nsec);
+            EXPECT_EQ(stamp.permissions, mode);
+            // The source is as it was.
+            EXPECT_EQ(stampOf(source).permissions, mode);
+            EXPECT_EQ(stampOf(source).modified.tv_sec, old.tv_sec);
+        }
+    }
+}
 
 TEST(FileOps, CopiesGetFreeNamesInsteadOfReplacing)
 {
