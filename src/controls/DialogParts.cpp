@@ -5,12 +5,28 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 QLabel* autoSizedLabel(const char* name, const QString& text, QPoint position, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->move(position);
     label->adjustSize();
+    return label;
+}
+
+QLabel* linedLabel(const char* name, const QStringList& lines, QPoint position, QWidget* parent)
+{
+    auto* label = new QLabel(lines.join(QString()), parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setWordWrap(true);
+    int width = 0;
+    for (const QString& line : lines)
+        width = std::max(width, label->fontMetrics().horizontalAdvance(line));
+    // One pixel more: a line exactly as wide as the label still fits.
+    width += 1 + label->contentsMargins().left() + label->contentsMargins().right();
+    label->setGeometry(QRect(position, QSize(width, label->heightForWidth(width))));
     return label;
 }
 

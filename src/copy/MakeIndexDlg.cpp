@@ -144,10 +144,8 @@ void TMakeIndexDlg::createControls()
     DirIndex->setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhNoPredictiveText);
     limitTyping(*DirIndex, kFolderTypingLimit);
     Label1->setBuddy(DirIndex);
-    Label3 = new QLabel(QStringLiteral("ｲﾝﾃﾞｯｸｽを作るﾌｫﾙﾀﾞの下層ﾌｫﾙﾀﾞとなります"), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setWordWrap(true);
-    Label3->setGeometry(218, 28, 166, 30);
+    Label3 = linedLabel("Label3", {QStringLiteral("ｲﾝﾃﾞｯｸｽを作るﾌｫﾙﾀﾞの"), QStringLiteral("下層ﾌｫﾙﾀﾞとなります")},
+                        QPoint(218, 28), this);
 
     Label7 = autoSizedLabel("Label7", QStringLiteral("&HTMLﾌｧｲﾙ名 (拡張子は不要)"), QPoint(26, 64), this);
     HtmlName = edit("HtmlName", QRect(180, 60, 110, 20), 702, this);

@@ -1,3 +1,4 @@
+#include "controls/DialogBevel.h"
 #include "controls/RadioGroup.h"
 #include "controls/SpinEdit.h"
 #include "copy/IndexPageState.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTextLayout>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -66,6 +68,35 @@ protected:
     ScriptedDialogs dialogs;
     RecordingLauncher launcher;
 };
+
+// The lines a word-wrapped label shows, laid out as a label lays out its
+// text: its font, its width, breaks where the script allows them.
+QStringList shownLines(const QLabel& label)
+{
+    QTextLayout layout(label.text(), label.font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(label.contentsRect().width());
+        lines << label.text().mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+TEST_F(MakeIndexDlgTest, TheFolderNoteBreaksBetweenWordsWithinTheFrame)
+{
+    const auto dlg = dialog();
+    dlg->show();
+    EXPECT_EQ(shownLines(*dlg->Label3),
+              QStringList({QStringLiteral("ｲﾝﾃﾞｯｸｽを作るﾌｫﾙﾀﾞの"), QStringLiteral("下層ﾌｫﾙﾀﾞとなります")}));
+    EXPECT_GE(dlg->Label3->height(), 2 * dlg->Label3->fontMetrics().lineSpacing());
+    EXPECT_LE(dlg->Label3->geometry().right(), dlg->Bevel1->geometry().right());
+    EXPECT_FALSE(dlg->Label3->geometry().intersects(dlg->DirIndex->geometry()));
+}
 
 TEST_F(MakeIndexDlgTest, StartsFromTheStoredValuesAndTheFolderTitle)
 {
