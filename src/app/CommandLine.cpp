@@ -41,6 +41,11 @@ CommandLineRequest interpretCommandLine(const QStringList& arguments, const QStr
         return request;
 
     request.currentDir = folderNamedBy(arguments[0], workingFolder);
+    if (!arguments[0].isEmpty()) {
+        const QFileInfo first(absoluteFileSystemPath(arguments[0], workingFolder));
+        if (first.isFile() && withTrailingSlash(first.absolutePath()) == request.currentDir)
+            request.shownFile = first.fileName();
+    }
     if (arguments.size() < 2)
         return request;
 

@@ -19,12 +19,14 @@
 // folder of prepared thumbnails (by its folder part), the third is the
 // thumbnails' file-name prefix, and the fourth, with its first character
 // dropped, the thumbnail size.  Folders that do not exist are ignored
-// silently.  An empty argument keeps its place.
+// silently.  An empty argument keeps its place.  An existing file named
+// first (as a file manager hands one over) is the picture to show.
 struct CommandLineRequest {
     QString currentDir;                 // full path ending in "/", or empty
     QString thumbDir;                   // full path ending in "/", or empty
     std::optional<QString> thumbPrefix; // set when a third argument was given
     std::optional<QString> sizeText;    // the text to hand to SetImageSize
+    QString shownFile;                  // the file the first argument names, without its folder, or empty
 };
 
 // `arguments` excludes the program's own path; relative paths are resolved

@@ -176,7 +176,7 @@ void TMain::FormCreate(const StartupEnvironment& startup)
 
     ReadIniFile();
     CreateBookMark();
-    applyCommandLine(startup);
+    const QString shownFile = applyCommandLine(startup);
 
     if (folder.CurrentDir.isEmpty())
         folder.CurrentDir = startup.programFolder;
@@ -193,6 +193,16 @@ void TMain::FormCreate(const StartupEnvironment& startup)
     HelpFile = withTrailingSlash(startup.programFolder) + QStringLiteral("Pixvoran.hlp");
     show();
     DisplayImage(0);
+    // A file named on the command line (opened from a file manager) is
+    // selected and scrolled into view.
+    if (!shownFile.isEmpty()) {
+        for (int n = 1; n <= shown.count(); ++n) {
+            if (shown.name(n) == shownFile) {
+                Image1MouseMove(n);
+                break;
+            }
+        }
+    }
 }
 
 void TMain::ReadIniFile()
@@ -229,7 +239,7 @@ void TMain::markSortMenu(int type, int asc)
     menus.item((asc != 0 ? QStringLiteral("Desc") : QStringLiteral("Asc")) + number)->setChecked(true);
 }
 
-void TMain::applyCommandLine(const StartupEnvironment& startup)
+QString TMain::applyCommandLine(const StartupEnvironment& startup)
 {
     const CommandLineRequest request = interpretCommandLine(startup.arguments, startup.workingFolder);
     if (!request.currentDir.isEmpty())
@@ -240,6 +250,7 @@ void TMain::applyCommandLine(const StartupEnvironment& startup)
         folder.ThumbPrefix = *request.thumbPrefix;
     if (request.sizeText)
         SetImageSize(*request.sizeText, IniFileName);
+    return request.shownFile;
 }
 
 void TMain::SetImageSize(const QString& sizeText, const QString& iniFile)

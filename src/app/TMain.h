@@ -141,7 +141,8 @@ private:
     void buildEnded() override;
     void FormCreate(const StartupEnvironment& startup);
     void ReadIniFile();
-    void applyCommandLine(const StartupEnvironment& startup);
+    // Applies the command line; returns the file it names to show, or empty.
+    QString applyCommandLine(const StartupEnvironment& startup);
     void markSortMenu(int type, int asc);
     void CreateBookMark();
     void openStartupTreeWindow();

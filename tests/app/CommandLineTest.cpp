@@ -92,6 +92,32 @@ TEST_F(CommandLineTest, MissingAbsoluteSecondArgumentIsASizeOption)
     EXPECT_EQ(*request.sizeText, missing.mid(1));
 }
 
+// A file manager hands over the file the user opened: its folder opens with
+// that picture to be shown.
+TEST_F(CommandLineTest, AnExistingFileNamedFirstIsTheOneToShow)
+{
+    const struct {
+        const char* label;
+        QStringList arguments;
+        const char* shownFile;
+    } cases[] = {
+        {"a file", {"@pics/a.jpg"}, "a.jpg"},
+        {"a file relative to the working folder", {"pics/a.jpg"}, "a.jpg"},
+        {"a file and a size", {"@pics/a.jpg", "/150"}, "a.jpg"},
+        {"a folder", {"@pics/"}, ""},
+        {"a folder without the trailing slash", {"@pics"}, ""},
+        {"a missing file", {"@pics/gone.jpg"}, ""},
+        {"no arguments", {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QStringList arguments;
+        for (const QString& argument : c.arguments)
+            arguments << expand(argument.toUtf8().constData());
+        EXPECT_EQ(interpretCommandLine(arguments, root.path()).shownFile, QString::fromUtf8(c.shownFile));
+    }
+}
+
 TEST(FolderPart, UpToAndIncludingTheLastSlash)
 {
     EXPECT_EQ(folderPartOf(QStringLiteral("/a/b/c.jpg")), QStringLiteral("/a/b/"));

@@ -2,12 +2,16 @@
 #include "browser/TFileListWin.h"
 #include "platform/Profile.h"
 #include "platform/Screen.h"
+#include "imaging/JpegEncoder.h"
 #include "support/FakeFrames.h"
 #include "support/GeometryPrinting.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 
 #include <QAction>
+#include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QMenu>
 
 #include <gtest/gtest.h>
@@ -137,6 +141,33 @@ TEST_F(StartupTest, CommandLineFoldersAndPrefix)
     EXPECT_EQ(window.folder.LastTargetDir, pictures.path());
     EXPECT_EQ(window.folder.ThumbDir, thumbs);
     EXPECT_EQ(window.folder.ThumbPrefix, QStringLiteral("s_"));
+}
+
+TEST_F(StartupTest, AFileOnTheCommandLineIsSelectedAndInView)
+{
+    // 40 pictures: the 33rd lies far below the first screen of a 640 × 480 window.
+    QImage image(40, 30, QImage::Format_RGB888);
+    image.fill(Qt::darkYellow);
+    for (int n = 1; n <= 40; ++n)
+        writeJpeg(pictures.file(QStringLiteral("p%1.jpg").arg(n, 2, 10, QLatin1Char('0'))), image, 80, false);
+
+    TMain& window = start({pictures.file(QStringLiteral("p33.jpg"))});
+    ASSERT_EQ(window.shown.count(), 40);
+    EXPECT_EQ(window.folder.CurrentDir, pictures.path());
+    EXPECT_EQ(window.shown.SelectedThumb(), 33);
+    EXPECT_EQ(window.shown.name(33), QStringLiteral("p33.jpg"));
+    const QRect seen(QPoint(window.ScrollBox1->horizontalScrollBar()->value(),
+                            window.ScrollBox1->verticalScrollBar()->value()),
+                     window.ScrollBox1->viewport()->size());
+    EXPECT_TRUE(seen.contains(window.shown.cell(33).picture))
+        << testing::PrintToString(seen) << " " << testing::PrintToString(window.shown.cell(33).picture);
+    EXPECT_GT(seen.top(), 0);
+
+    // A folder alone selects its first picture, at the top.
+    main.reset();
+    TMain& plain = start({pictures.path()});
+    EXPECT_EQ(plain.shown.SelectedThumb(), 1);
+    EXPECT_EQ(plain.ScrollBox1->verticalScrollBar()->value(), 0);
 }
 
 TEST_F(StartupTest, MissingCommandLineFolderFallsBackToTheProgramFolder)
