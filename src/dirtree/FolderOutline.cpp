@@ -9,6 +9,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -84,8 +85,7 @@ FolderOutline::FolderOutline(QWidget* parent) : QTreeWidget(parent)
     setUniformRowHeights(true);
     setAcceptDrops(true);
     setDropIndicatorShown(false);
-    // The column is as wide as the longest name shown, so deep names are
-    // shown whole and the outline scrolls sideways.
+    // Deep names are shown whole; the outline scrolls sideways.
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -124,6 +124,21 @@ void FolderOutline::setRoot(const QString& root)
 QString FolderOutline::currentFolder() const
 {
     return pathOf(currentItem());
+}
+
+void FolderOutline::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    QTreeWidget::scrollTo(index, hint);
+    if (!index.isValid())
+        return;
+    // The view scrolls sideways to the column, which starts at the left edge
+    // whatever the depth; the name starts one indentation per level further.
+    const QRect place = visualRect(index);
+    const int nameWidth = fontMetrics().horizontalAdvance(index.data().toString());
+    if (place.left() < 0 || place.left() + nameWidth > viewport()->width()) {
+        QScrollBar* sideways = horizontalScrollBar();
+        sideways->setValue(sideways->value() + place.left() - indentation());
+    }
 }
 
 void FolderOutline::choiceMade(bool again)
@@ -229,7 +244,7 @@ bool FolderOutline::chooseFolder(const QString& path)
             return false;
     }
     setCurrentItem(item);
-    scrollToItem(item);
+    scrollTo(indexFromItem(item));
     // Chosen here, the choice is settled at once.
     announceChoice();
     return currentFolder() == clean;

@@ -22,6 +22,9 @@
 // announced with failed() too, and stays without subfolders.  Files dragged
 // onto the outline are announced with fileDropped(); the folder they go to
 // is the chosen one, wherever they are dropped.
+//
+// The column is as wide as the longest name shown, and the outline scrolls
+// sideways to the name of the folder chosen by keyboard or by the program.
 class FolderOutline : public QTreeWidget {
     Q_OBJECT
 public:
@@ -39,6 +42,11 @@ public:
     bool chooseFolder(const QString& path);
 
     static QString pathOf(const QTreeWidgetItem* item);
+
+    // Scrolls `index` into view, sideways too: a deep folder's name is
+    // brought in from its start (its arrow at the left edge) when it is
+    // not wholly in view.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 Q_SIGNALS:
     void folderChanged(const QString& path);

@@ -438,6 +438,41 @@ TEST_F(DirTreeTest, DeepFolderNamesAreShownWholeAndTheOutlineScrollsSideways)
     }
     EXPECT_NE(outline->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_GT(outline->horizontalScrollBar()->maximum(), 0);
+
+    // The chosen folder's name is in view, from its start: the outline has
+    // scrolled sideways to it, as it does for a folder reached by keyboard.
+    const auto nameStartsInView = [outline] {
+        const int start = outline->visualItemRect(outline->currentItem()).left();
+        return start >= 0 && start < outline->viewport()->width() / 2;
+    };
+    EXPECT_TRUE(nameStartsInView());
+    outline->horizontalScrollBar()->setValue(0);
+    outline->setFocus();
+    QTest::keyClick(outline, Qt::Key_Up);   // to the sibling above
+    EXPECT_EQ(outline->currentItem()->text(0), siblings[1]);
+    EXPECT_TRUE(nameStartsInView());
+}
+
+// The splitter between the tree and the file pane widens the tree: the file
+// pane gives up its width down to a narrow strip.
+TEST_F(DirTreeTest, TheSplitterWidensTheTreePane)
+{
+    TDirForm* tree = open();
+    ASSERT_TRUE(tree->FileList1->isVisible());
+    ASSERT_EQ(tree->Panel1->width(), TDirForm::kPanelWidth);
+    // Dragged by the mouse, 60 pixels to the right in two moves.
+    QWidget* handle = tree->Splitter1->handle(1);
+    const QPoint grip = handle->geometry().center();   // in the splitter
+    const auto at = [&](int dx) { return handle->mapFrom(tree->Splitter1, grip + QPoint(dx, 0)); };
+    QTest::mousePress(handle, Qt::LeftButton, {}, at(0));
+    QTest::mouseMove(handle, at(30));   // the handle follows the mouse
+    QTest::mouseMove(handle, at(60));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, at(60));
+    // The tree as much wider as the mouse went (the handle's grip takes a
+    // pixel), the file pane the rest of the 259.
+    EXPECT_NEAR(tree->Panel1->width(), TDirForm::kPanelWidth + 60, 1);
+    EXPECT_EQ(tree->Panel1->width() + tree->Splitter1->handleWidth() + tree->FileList1->width(), 259);
+    EXPECT_EQ(tree->DirectoryOutline1->width(), tree->Panel1->width() - 4);   // inside the bevel
 }
 
 TEST_F(DirTreeTest, DroppedFilesAreCopiedIntoTheChosenFolderButNotOntoTheirOwn)
