@@ -4,6 +4,7 @@
 #include "controls/SpinEdit.h"
 #include "slideshow/SlideDlg.h"
 #include "slideshow/SlideFit.h"
+#include "support/FakeFrames.h"
 
 #include <QAction>
 #include <QApplication>
@@ -247,6 +248,25 @@ TEST_F(SlideShowTest, APictureLargerThanTheScreenIsFittedAndOnlyItStopsTheShow)
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
     ASSERT_TRUE(show);
     EXPECT_EQ(show->Image1->size(), QSize(2000, 1000));
+}
+
+// The viewer a click leaves behind is placed as a viewer that opens: its
+// frame on the screen, title bar and all (a frame of 1 with a title bar of
+// 19 and a bottom edge of 5 here).
+TEST_F(SlideShowTest, AShowStoppedOnALargePictureLeavesItsViewerWholeOnTheScreen)
+{
+    FakeFrames frames;
+    frames.frameEveryWindow(QMargins(1, 20, 1, 5));
+    setScreenSizeForTesting(QSize(1280, 1024));
+    build({{QStringLiteral("wide.jpg"), QSize(2000, 1000)}});
+    const auto dlg = dialog();
+    dlg->OKBtn->click();
+    QPointer<TViewer> show = showWindow(*dlg);
+    ASSERT_TRUE(show);
+    QTest::mouseClick(show->Image1, Qt::LeftButton, {}, QPoint(640, 512));
+    ASSERT_EQ(dlg->result(), QDialog::Accepted);
+    ASSERT_TRUE(show);
+    EXPECT_EQ(show->geometry().marginsAdded(QMargins(1, 20, 1, 5)), QRect(0, 0, 1280, 1024));
 }
 
 TEST_F(SlideShowTest, ANextPictureThatCannotBeLoadedKeepsTheShowOnTheCurrentOne)
