@@ -214,6 +214,12 @@ void TDirForm::DirectoryOutline1Change(const QString& P)
 {
     context_.lastChosenFolder = P;
     FileList1->showFolder(P);
+    // A folder that cannot be read stays chosen (and empty in the pane) and
+    // is reported; the main window stays as it is.
+    if (!FolderOutline::canRead(P)) {
+        dialogs().errorBox(this, FolderOutline::cannotReadText(P));
+        return;
+    }
     if (!CheckLink->isChecked())
         return;
     BuildControl& build = context_.build;

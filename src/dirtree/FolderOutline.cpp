@@ -36,18 +36,6 @@ QString childPath(const QString& folder, const QString& name)
     return folder == QLatin1String("/") ? folder + name : folder + QLatin1Char('/') + name;
 }
 
-// Whether the folder can be listed and entered.
-bool canRead(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.isDir() && info.isReadable() && info.isExecutable();
-}
-
-QString cannotReadText(const QString& path)
-{
-    return QStringLiteral("%1 を読むことができません。").arg(path);
-}
-
 // Names in the order of the folder listing: the user's collation, letter
 // case ignored; names equal but for case by their characters.
 void sortNames(QStringList& names)
@@ -97,6 +85,17 @@ FolderOutline::FolderOutline(QWidget* parent) : QTreeWidget(parent)
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this] { choiceMade(true); });
 }
 
+bool FolderOutline::canRead(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isDir() && info.isReadable() && info.isExecutable();
+}
+
+QString FolderOutline::cannotReadText(const QString& path)
+{
+    return QStringLiteral("%1 を読むことができません。").arg(path);
+}
+
 QString FolderOutline::pathOf(const QTreeWidgetItem* item)
 {
     return item ? item->data(0, kPathRole).toString() : QString();
@@ -117,8 +116,14 @@ void FolderOutline::setRoot(const QString& root)
     announced_ = QPersistentModelIndex(indexFromItem(top));
     choicePending_ = false;
     announceAgain_ = false;
-    fillChildren(top);   // an unreadable root is reported
-    top->setExpanded(true);
+    if (canRead(root_)) {
+        fillChildren(top);
+        top->setExpanded(true);
+    } else {
+        // Reported by whoever follows the root, as any folder chosen.
+        top->setData(0, kFilledRole, true);
+        top->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    }
 }
 
 QString FolderOutline::currentFolder() const
@@ -165,15 +170,16 @@ void FolderOutline::announceChoice()
     if (!item || (!again && QPersistentModelIndex(indexFromItem(item)) == announced_))
         return;
     const QString path = pathOf(item);
-    if (!canRead(path)) {
-        // Back to the folder chosen before; a folder that has gone leaves
-        // the outline.
+    if (!QFileInfo::exists(path)) {
+        // Gone: it leaves the outline, and the choice goes back to the
+        // folder chosen before.
         if (QTreeWidgetItem* previous = itemFromIndex(announced_)) {
-            const QSignalBlocker quiet(this);
-            setCurrentItem(previous);
-        }
-        if (!QFileInfo::exists(path) && item != currentItem())
+            {
+                const QSignalBlocker quiet(this);
+                setCurrentItem(previous);
+            }
             delete item;
+        }
         Q_EMIT failed(cannotReadText(path));
         return;
     }

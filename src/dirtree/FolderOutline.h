@@ -16,12 +16,13 @@
 // the root "/") once the view has taken the choice, after the mouse or key
 // event that made it: whatever the announcement sets off (a long build that
 // lets events through) finds the highlight where the user put it.  A chosen
-// folder that cannot be read is announced with failed() instead, and the
-// choice goes back to the folder chosen before; one that has gone also
-// leaves the outline.  A folder that cannot be read when it is opened is
-// announced with failed() too, and stays without subfolders.  Files dragged
-// onto the outline are announced with fileDropped(); the folder they go to
-// is the chosen one, wherever they are dropped.
+// folder that has gone is announced with failed() instead: it leaves the
+// outline and the choice goes back to the folder chosen before.  (One that
+// is there but cannot be read is announced as any other; see canRead.)  A
+// folder that cannot be read when it is opened is announced with failed(),
+// and stays without subfolders.  Files dragged onto the outline are
+// announced with fileDropped(); the folder they go to is the chosen one,
+// wherever they are dropped.
 //
 // The column is as wide as the longest name shown, and the outline scrolls
 // sideways to the name of the folder chosen by keyboard or by the program.
@@ -31,17 +32,22 @@ public:
     explicit FolderOutline(QWidget* parent = nullptr);
 
     // Shows the volume whose root is `root`, with its root chosen (without
-    // an announcement: the caller follows it itself).
+    // an announcement: the caller follows it itself, and reports a root
+    // that cannot be read).
     void setRoot(const QString& root);
     QString root() const { return root_; }
 
     // The chosen folder's path.
     QString currentFolder() const;
     // Chooses `path` (under the root), opening the folders on the way, and
-    // announces it at once.  False when it is not there or cannot be read.
+    // announces it at once.  False when it is not there.
     bool chooseFolder(const QString& path);
 
     static QString pathOf(const QTreeWidgetItem* item);
+    // Whether the folder can be listed and entered, and what is said when
+    // it cannot.
+    static bool canRead(const QString& path);
+    static QString cannotReadText(const QString& path);
 
     // Scrolls `index` into view, sideways too: a deep folder's name is
     // brought in from its start (its arrow at the left edge) when it is

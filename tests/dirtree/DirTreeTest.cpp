@@ -315,8 +315,8 @@ TEST_F(DirTreeTest, AVanishedFolderChosenIsReportedAndChangesNothing)
 }
 
 // A folder the user may not read, chosen (as an ordinary user, in a child
-// process): the box, and the choice goes back; the folder stays in the
-// outline, since it is there.
+// process): the box; it stays chosen, empty in the file pane, so that the
+// arrow keys go on past it.
 using DirTreeDeathTest = DirTreeTest;
 
 TEST_F(DirTreeDeathTest, AFolderWithoutReadPermissionChosenIsReported)
@@ -324,9 +324,14 @@ TEST_F(DirTreeDeathTest, AFolderWithoutReadPermissionChosenIsReported)
     TempFolder parent;
     const QString locked = parent.makeFolder(QStringLiteral("locked"));
     parent.write(QStringLiteral("locked/inside.txt"), "x");
+    parent.write(QStringLiteral("open/note.txt"), "x");
     ASSERT_TRUE(QFile::setPermissions(parent.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
                                                          | QFile::ReadOther | QFile::ExeOther | QFile::ExeGroup
                                                          | QFile::ReadGroup));
+    ASSERT_TRUE(QFile::setPermissions(parent.file(QStringLiteral("open")), QFile::ReadOwner | QFile::ExeOwner
+                                          | QFile::ReadOther | QFile::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(parent.file(QStringLiteral("open/note.txt")),
+                                      QFile::ReadOwner | QFile::ReadOther));
     ASSERT_TRUE(QFile::setPermissions(locked, QFile::WriteOwner));
     TDirForm* tree = open();
     tree->DirectoryOutline1->chooseFolder(parent.path());
@@ -340,12 +345,15 @@ TEST_F(DirTreeDeathTest, AFolderWithoutReadPermissionChosenIsReported)
         dialogs.answer(Dialogs::Answer::Ok);
         QTest::mouseClick(tree->DirectoryOutline1->viewport(), Qt::LeftButton, {}, onLocked);
         QCoreApplication::processEvents();
-        const QStringList boxes = dialogs.messageTexts();
-        const bool reported = boxes == QStringList{noSlash(locked) + QStringLiteral(" を読むことができません。")};
-        const bool back = tree->DirectoryOutline1->currentFolder() == noSlash(parent.path())
-            && highlighted(*tree) == noSlash(parent.path()) && chosenChild(*tree, QStringLiteral("locked"))
-            && tree->FileList1->folder() == noSlash(parent.path());
-        std::_Exit(reported && back ? 0 : 1);
+        const bool reported = dialogs.messageTexts() == QStringList{noSlash(locked) + QStringLiteral(" を読むことができません。")};
+        const bool chosen = tree->DirectoryOutline1->currentFolder() == noSlash(locked)
+            && highlighted(*tree) == noSlash(locked) && tree->FileList1->folder() == noSlash(locked)
+            && tree->FileList1->count() == 0;
+        QTest::keyClick(tree->DirectoryOutline1, Qt::Key_Down);
+        QCoreApplication::processEvents();
+        const bool past = tree->DirectoryOutline1->currentFolder() == parent.path() + QStringLiteral("open")
+            && tree->FileList1->count() == 1 && dialogs.messages().size() == 1;
+        std::_Exit((reported ? 0 : 1) | (chosen ? 0 : 4) | (past ? 0 : 8));
     };
     EXPECT_EXIT(chooseIt(), ::testing::ExitedWithCode(0), "");
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
