@@ -29,6 +29,7 @@
 namespace {
 
 constexpr int kBevel = 2;
+constexpr int kNarrowestPane = 24;
 
 // A folder path as the tree gives it: no final "/" except for the root.
 QString withoutFinalSlash(const QString& folder)
@@ -114,6 +115,9 @@ void TDirForm::createControls()
     FileList1 = new FilePane(Splitter1);
     FileList1->setObjectName(QStringLiteral("FileList1"));
     FileList1->setProperty("helpContext", 115);
+    // The splitter may narrow the pane to a strip, so that the tree can be
+    // widened for deep folders without widening the window.
+    FileList1->setMinimumWidth(kNarrowestPane);
     connect(FileList1, &FilePane::fileDropped, this, &TDirForm::DropFile);
     connect(FileList1, &FilePane::deleteRequested, this, &TDirForm::FileList1KeyDown);
 
@@ -210,6 +214,12 @@ void TDirForm::DirectoryOutline1Change(const QString& P)
 {
     context_.lastChosenFolder = P;
     FileList1->showFolder(P);
+    // A folder that cannot be read stays chosen (and empty in the pane) and
+    // is reported; the main window stays as it is.
+    if (!FolderOutline::canRead(P)) {
+        dialogs().errorBox(this, FolderOutline::cannotReadText(P));
+        return;
+    }
     if (!CheckLink->isChecked())
         return;
     BuildControl& build = context_.build;

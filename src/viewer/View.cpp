@@ -327,7 +327,8 @@ void TViewer::writePixelSize(int cell)
 
 void TViewer::setOuterGeometry(const QRect& outer)
 {
-    placeOuter(*this, [outer](const QMargins&) { return outer; });
+    const QRect workArea = screenWorkArea();
+    placeOuter(*this, [outer, workArea](const QMargins&) { return keepOnWorkArea(outer, workArea); });
 }
 
 int TViewer::menuBarHeightFor(int width) const
@@ -345,6 +346,7 @@ void TViewer::FormFit()
 {
     FitInput input;
     input.screen = screenSize();
+    input.workArea = screenWorkArea();
     input.picture = Image1->size();
     input.outer = outerGeometry(*this);
     input.clientWidth = width();
@@ -353,7 +355,7 @@ void TViewer::FormFit()
     // from the same start when the window manager reports another frame.
     placeOuter(*this, [input](const QMargins& frame) mutable {
         input.frame = frame;
-        return formFit(input);
+        return fitOnWorkArea(input);
     });
 }
 

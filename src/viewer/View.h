@@ -129,7 +129,8 @@ public:
     // cell `cell` (its Labeldpi), when the main window has that cell.
     void writePixelSize(int cell);
 
-    // Sizes and places the window for the current size of Image1.
+    // Sizes and places the window for the current size of Image1, its frame
+    // kept on the screen's work area.
     void FormFit();
 
     // The commands.
@@ -153,7 +154,8 @@ public:
     void Image1DblClick();
 
     // Places the window by its outer rectangle, frame included (see
-    // OuterPlacement.h: applied again once the window manager has framed it).
+    // OuterPlacement.h: applied again once the window manager has framed it),
+    // kept on the screen's work area.
     void setOuterGeometry(const QRect& outer);
 
 protected:

@@ -54,6 +54,22 @@ QRect formFit(const FitInput& input)
     return QRect(left, top, outerWidth, outerHeight);
 }
 
+QRect keepOnWorkArea(const QRect& outer, const QRect& workArea)
+{
+    if (workArea.isEmpty())
+        return outer;
+    const int width = std::min(outer.width(), workArea.width());
+    const int height = std::min(outer.height(), workArea.height());
+    const int left = std::clamp(outer.left(), workArea.left(), workArea.left() + workArea.width() - width);
+    const int top = std::clamp(outer.top(), workArea.top(), workArea.top() + workArea.height() - height);
+    return QRect(left, top, width, height);
+}
+
+QRect fitOnWorkArea(const FitInput& input)
+{
+    return keepOnWorkArea(formFit(input), input.workArea);
+}
+
 std::optional<int> zoomIn(int percent)
 {
     const int next = percent + kZoomStep;

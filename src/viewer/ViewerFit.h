@@ -30,6 +30,7 @@ inline constexpr QRect kInitialOuterGeometry{294, 118, 243, 192};
 
 struct FitInput {
     QSize screen;          // SW x SH, the whole screen
+    QRect workArea;        // the part of the screen the desktop leaves to windows
     QSize picture;         // IW x IH, the current size of the picture control
     QRect outer;           // the window's outer geometry now
     QMargins frame;        // the window manager's frame around the client area (not the menu bar)
@@ -49,6 +50,17 @@ struct FitInput {
 // 3. If the client height is now larger than IH, client height := IH.
 // 4. An outer width below 243 becomes 243.
 QRect formFit(const FitInput& input);
+
+// `outer` moved, and cut where it is larger, so that it lies inside
+// `workArea`: the frame's title bar and edges stay where the user can reach
+// them.  Cut, the client area scrolls.
+QRect keepOnWorkArea(const QRect& outer, const QRect& workArea);
+
+// Where a viewer goes for its picture: fitted as formFit says, then kept
+// on the work area.  (The fitting alone leaves a window whose picture is
+// about as tall as the screen with its title bar above the screen, and one
+// as wide as the screen with its frame past the screen's edges.)
+QRect fitOnWorkArea(const FitInput& input);
 
 // --- zoom ---
 

@@ -4,8 +4,11 @@
 #include "controls/SpinEdit.h"
 #include "slideshow/SlideDlg.h"
 #include "slideshow/SlideFit.h"
+#include "support/FakeFrames.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -70,6 +73,60 @@ TEST_F(SlideShowTest, TheDialogStartsFromItsSettingsAndCancelKeepsNothing)
     const auto stored = dialog();
     EXPECT_EQ(stored->StartImage->itemIndex(), 1);   // anything but 0: the first picture
     EXPECT_EQ(stored->SpinSecond->value(), 999);
+}
+
+// The start choice by keyboard, as radio groups work on every desktop: the
+// group's access key and Shift+Tab land on the checked item, the arrow keys
+// move the choice (round the group), Tab leaves the group.
+TEST_F(SlideShowTest, TheStartChoiceWorksByKeyboard)
+{
+    buildNumbered(2);
+    const auto dlg = dialog();
+    dlg->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+    QRadioButton* current = dlg->StartImage->item(0);
+    QRadioButton* first = dlg->StartImage->item(1);
+    const auto focused = [] { return QApplication::focusWidget(); };
+    const auto inSpin = [&] { return focused() == dlg->SpinSecond || dlg->SpinSecond->isAncestorOf(focused()); };
+
+    dlg->StartImage->setItemIndex(1);
+    dlg->SpinSecond->setFocus();
+    QTest::keyClick(dlg.get(), Qt::Key_S, Qt::AltModifier);   // 開始画像(&S)
+    EXPECT_EQ(focused(), first);
+    EXPECT_EQ(dlg->StartImage->itemIndex(), 1);
+
+    const struct {
+        Qt::Key key;
+        int index;   // checked and focused after it
+    } steps[] = {
+        {Qt::Key_Up, 0}, {Qt::Key_Up, 1},   {Qt::Key_Down, 0}, {Qt::Key_Down, 1},
+        {Qt::Key_Left, 0}, {Qt::Key_Right, 1}, {Qt::Key_Right, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(QKeySequence(step.key).toString().toStdString());
+        QTest::keyClick(focused(), step.key);
+        EXPECT_EQ(dlg->StartImage->itemIndex(), step.index);
+        EXPECT_EQ(focused(), dlg->StartImage->item(step.index));
+    }
+
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    EXPECT_TRUE(inSpin());
+    QTest::keyClick(focused(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), current);   // item 0 is checked now
+    QTest::keyClick(focused(), Qt::Key_Down);
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    EXPECT_TRUE(inSpin());
+    QTest::keyClick(focused(), Qt::Key_Backtab);
+    EXPECT_EQ(focused(), first);
+    QTest::keyClick(focused(), Qt::Key_Space);   // Space keeps the focused item checked
+    EXPECT_EQ(dlg->StartImage->itemIndex(), 1);
+
+    // The choice made by keyboard is the one the show starts with.
+    main->Image1MouseMove(2);
+    dlg->OKBtn->click();
+    ASSERT_TRUE(showWindow(*dlg));
+    EXPECT_EQ(showWindow(*dlg)->pictureNumber(), 1);
+    dlg->LastImage(true);
 }
 
 TEST_F(SlideShowTest, AShowFromTheSelectedPictureToTheLast)
@@ -191,6 +248,25 @@ TEST_F(SlideShowTest, APictureLargerThanTheScreenIsFittedAndOnlyItStopsTheShow)
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
     ASSERT_TRUE(show);
     EXPECT_EQ(show->Image1->size(), QSize(2000, 1000));
+}
+
+// The viewer a click leaves behind is placed as a viewer that opens: its
+// frame on the screen, title bar and all (a frame of 1 with a title bar of
+// 19 and a bottom edge of 5 here).
+TEST_F(SlideShowTest, AShowStoppedOnALargePictureLeavesItsViewerWholeOnTheScreen)
+{
+    FakeFrames frames;
+    frames.frameEveryWindow(QMargins(1, 20, 1, 5));
+    setScreenSizeForTesting(QSize(1280, 1024));
+    build({{QStringLiteral("wide.jpg"), QSize(2000, 1000)}});
+    const auto dlg = dialog();
+    dlg->OKBtn->click();
+    QPointer<TViewer> show = showWindow(*dlg);
+    ASSERT_TRUE(show);
+    QTest::mouseClick(show->Image1, Qt::LeftButton, {}, QPoint(640, 512));
+    ASSERT_EQ(dlg->result(), QDialog::Accepted);
+    ASSERT_TRUE(show);
+    EXPECT_EQ(show->geometry().marginsAdded(QMargins(1, 20, 1, 5)), QRect(0, 0, 1280, 1024));
 }
 
 TEST_F(SlideShowTest, ANextPictureThatCannotBeLoadedKeepsTheShowOnTheCurrentOne)

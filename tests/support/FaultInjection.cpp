@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -73,4 +74,14 @@ bool canMakeReadOnly()
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool actAsOrdinaryUser()
+{
+    if (::geteuid() != 0)
+        return true;
+    constexpr uid_t kNobody = 65534;
+    constexpr gid_t kNoGroup = 65534;
+    return ::setgroups(0, nullptr) == 0 && ::setresgid(kNoGroup, kNoGroup, kNoGroup) == 0
+        && ::setresuid(kNobody, kNobody, kNobody) == 0 && ::geteuid() == kNobody;
 }

@@ -24,3 +24,8 @@ bool makeReadOnly(const QString& folder);
 
 // Whether makeReadOnly works here; tried in a child process.
 bool canMakeReadOnly();
+
+// Goes on as an ordinary user ("nobody"), for whom file permissions count
+// (root reads and enters every folder).  Nothing to do when the process is no
+// root already.  False when the change failed.
+bool actAsOrdinaryUser();

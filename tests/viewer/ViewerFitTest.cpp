@@ -1,4 +1,5 @@
 #include "imaging/NearestScale.h"
+#include "support/GeometryPrinting.h"
 #include "viewer/View.h"
 #include "viewer/ViewerFit.h"
 
@@ -115,6 +116,80 @@ TEST(FormFit, AMenuBarThatGetsHigherAtTheNewWidthKeepsTheOuterHeight)
     input.menuBarHeight = [](int width) { return width < 300 ? 38 : 19; };
     // The client area gets lower by a menu line; only a taller one is corrected.
     EXPECT_EQ(formFit(input), QRect(10, 10, 258, 100 + 19 + 27));
+}
+
+// --- keeping the frame on the screen ---
+
+// The fitting above, then the outer rectangle kept on the work area, on a
+// 1280 x 1024 screen with a menu bar of 19, for three frames: none (no
+// window manager), a thin one (borders of 1, a title bar of 19 above the top
+// border, a bottom edge of 5: 2 x 25 in all) and a thick one (4, 30, 4, 4:
+// 8 x 34).  A new viewer starts at (294, 118), 243 x 192.
+TEST(FitOnWorkArea, TheFrameStaysOnTheWorkAreaWhateverItsSize)
+{
+    const QSize screen(1280, 1024);
+    const QRect wholeScreen(QPoint(0, 0), screen);
+    const QMargins frames[] = {QMargins(), QMargins(1, 20, 1, 5), QMargins(4, 30, 4, 4)};
+    const struct {
+        const char* what;
+        QSize picture;
+        QRect start;
+        QRect workArea;
+        QRect expected[3];   // for each frame
+    } cases[] = {
+        // Without a frame the fitting leaves it on the screen (moved up by
+        // 118 + 1019 - 1024 = 113); with one it would reach 20 or 29 pixels
+        // above the screen and 1 or 4 past each side: the whole screen.
+        {"2000 x 1000", QSize(2000, 1000), kNew, wholeScreen,
+         {QRect(0, 5, 1280, 1019), QRect(0, 0, 1280, 1024), QRect(0, 0, 1280, 1024)}},
+        {"fits: where it is", QSize(640, 480), kNew, wholeScreen,
+         {QRect(294, 118, 640, 499), QRect(294, 118, 642, 524), QRect(294, 118, 648, 533)}},
+        {"too far right: moved left by the fitting alone", QSize(1000, 300), kNew, wholeScreen,
+         {QRect(280, 118, 1000, 319), QRect(278, 118, 1002, 344), QRect(272, 118, 1008, 353)}},
+        {"as wide as the screen: the frame cut to it", QSize(1280, 200), kNew, wholeScreen,
+         {QRect(0, 118, 1280, 219), QRect(0, 118, 1280, 244), QRect(0, 118, 1280, 253)}},
+        {"as tall as the screen: at the top, as tall as the screen", QSize(300, 1024), kNew, wholeScreen,
+         {QRect(294, 0, 300, 1024), QRect(294, 0, 302, 1024), QRect(294, 0, 308, 1024)}},
+        {"a panel 30 high at the top", QSize(640, 1000), kNew, QRect(0, 30, 1280, 994),
+         {QRect(294, 30, 640, 994), QRect(294, 30, 642, 994), QRect(294, 30, 648, 994)}},
+        {"a panel 30 high at the bottom: its bottom edge above the panel", QSize(640, 480),
+         QRect(294, 600, 243, 192), QRect(0, 0, 1280, 994),
+         {QRect(294, 495, 640, 499), QRect(294, 470, 642, 524), QRect(294, 461, 648, 533)}},
+        {"a window dragged off the top-left comes back", QSize(100, 100), QRect(-50, -20, 300, 300), wholeScreen,
+         {QRect(0, 0, 243, 119), QRect(0, 0, 243, 144), QRect(0, 0, 243, 153)}},
+    };
+    for (const auto& c : cases) {
+        for (int f = 0; f < 3; ++f) {
+            SCOPED_TRACE(std::string(c.what) + ", frame " + std::to_string(f));
+            FitInput input;
+            input.screen = screen;
+            input.workArea = c.workArea;
+            input.picture = c.picture;
+            input.outer = c.start;
+            input.frame = frames[f];
+            input.clientWidth = c.start.width() - frames[f].left() - frames[f].right();
+            input.menuBarHeight = oneLineMenu;
+            EXPECT_EQ(fitOnWorkArea(input), c.expected[f]);
+        }
+    }
+}
+
+TEST(KeepOnWorkArea, MovesFirstAndCutsOnlyWhatIsLargerThanTheArea)
+{
+    const QRect area(10, 20, 800, 600);
+    const struct {
+        QRect outer;
+        QRect expected;
+    } cases[] = {
+        {QRect(100, 100, 300, 200), QRect(100, 100, 300, 200)},   // inside: untouched
+        {QRect(700, 500, 300, 200), QRect(510, 420, 300, 200)},   // past the right and bottom: moved back
+        {QRect(0, 0, 300, 200), QRect(10, 20, 300, 200)},         // past the left and top
+        {QRect(-5, 100, 900, 200), QRect(10, 100, 800, 200)},     // wider than the area
+        {QRect(100, 700, 300, 700), QRect(100, 20, 300, 600)},    // taller
+        {QRect(10, 20, 800, 600), QRect(10, 20, 800, 600)},       // exactly the area
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(keepOnWorkArea(c.outer, area), c.expected);
 }
 
 // --- zoom ---

@@ -75,10 +75,10 @@ protected:
 struct FitCase {
     const char* what;
     QSize picture;
-    QPoint corner;          // expected outer top-left ...
-    bool bottomOnScreen;    // ... or, when set, its left and a bottom edge on the screen's
-    int outerWidth;         // expected outer width, frame included
-    QSize clientArea;       // expected area under the menu bar
+    QPoint corner;      // expected outer top-left; a top of -1: the bottom edge on the screen's
+    int outerWidth;     // expected outer width, frame included
+    QSize clientArea;   // expected area under the menu bar; a height of 0: what the
+                        // screen's height leaves below the frame and the menu bar
 };
 
 void PrintTo(const FitCase& c, std::ostream* os)
@@ -88,12 +88,17 @@ void PrintTo(const FitCase& c, std::ostream* os)
 
 class ViewerFitFrameTest : public ViewerFrameTest, public ::testing::WithParamInterface<FitCase> {
 protected:
-    // The outer rectangle the case asks for: the outer height is the client
-    // area, the menu bar and the frame's 25.
+    // The frame adds 25 to the height: the title bar and borders.
+    static QSize expectedClient(const FitCase& c, const TViewer& viewer)
+    {
+        if (c.clientArea.height() > 0)
+            return c.clientArea;
+        return QSize(c.clientArea.width(), kBigScreen.height() - 25 - viewer.menuBar()->height());
+    }
     static QRect expectedOuter(const FitCase& c, const TViewer& viewer)
     {
-        const int height = c.clientArea.height() + viewer.menuBar()->height() + 25;
-        const int top = c.bottomOnScreen ? kBigScreen.height() - height : c.corner.y();
+        const int height = expectedClient(c, viewer).height() + viewer.menuBar()->height() + 25;
+        const int top = c.corner.y() < 0 ? kBigScreen.height() - height : c.corner.y();
         return QRect(c.corner.x(), top, c.outerWidth, height);
     }
 };
@@ -112,34 +117,82 @@ TEST_P(ViewerFitFrameTest, TheOuterRectangleFollowsTheFittingRules)
             EXPECT_EQ(outer(*viewer), expectedOuter(c, *viewer));
         }
         frames.frame(*viewer, kFrame);
-        EXPECT_EQ(viewer->ScrollBox->size(), c.clientArea);
+        EXPECT_EQ(viewer->ScrollBox->size(), expectedClient(c, *viewer));
         EXPECT_EQ(outer(*viewer), expectedOuter(c, *viewer));
         viewer->close();
     }
 }
 
+// The frame's outer rectangle stays on the screen, title bar and all: where
+// the fitting rules would put it past an edge, it is brought back and, when
+// larger than the screen, cut to the screen's size; the client area scrolls.
 INSTANTIATE_TEST_SUITE_P(
     Pictures, ViewerFitFrameTest,
     ::testing::Values(
-        // Taller and wider than the screen: top 0 and left 0, the client area
-        // as large as the screen, so the title bar is on the screen and the
-        // frame reaches past the right and bottom edges.
-        FitCase{"8000 x 6000", QSize(8000, 6000), QPoint(0, 0), false, 1280 + 2, QSize(1280, 1024)},
+        // Taller and wider than the screen: the whole screen, frame included.
+        FitCase{"8000 x 6000", QSize(8000, 6000), QPoint(0, 0), 1280, QSize(1280 - 2, 0)},
+        // Lower than the screen but too high with its menu bar and frame,
+        // and wider: the whole screen too, not 20 pixels above it and one
+        // past its right edge.
+        FitCase{"2000 x 1000", QSize(2000, 1000), QPoint(0, 0), 1280, QSize(1280 - 2, 0)},
         // The smallest outer width, 243, frame included; the window stays
         // where a new viewer starts (294, 118).
-        FitCase{"1 x 1", QSize(1, 1), QPoint(294, 118), false, 243, QSize(243 - 2, 1)},
+        FitCase{"1 x 1", QSize(1, 1), QPoint(294, 118), 243, QSize(243 - 2, 1)},
         // Fits: the client area is the picture, the window where it started.
-        FitCase{"640 x 480", QSize(640, 480), QPoint(294, 118), false, 640 + 2, QSize(640, 480)},
+        FitCase{"640 x 480", QSize(640, 480), QPoint(294, 118), 640 + 2, QSize(640, 480)},
         // Too far right at 294: moved left until the frame's right edge meets
         // the screen's, 1280 - (1200 + 2) = 78.
-        FitCase{"1200 x 300", QSize(1200, 300), QPoint(78, 118), false, 1200 + 2, QSize(1200, 300)},
+        FitCase{"1200 x 300", QSize(1200, 300), QPoint(78, 118), 1200 + 2, QSize(1200, 300)},
         // Too low at 118: moved up until the frame's bottom edge meets the
         // screen's.
-        FitCase{"640 x 1000", QSize(640, 1000), QPoint(294, 0), true, 640 + 2, QSize(640, 1000)},
-        // Exactly as tall as the screen: moved up as well, the title bar
-        // above the screen.
-        FitCase{"300 x 1024", QSize(300, 1024), QPoint(294, 0), true, 300 + 2, QSize(300, 1024)}),
+        FitCase{"640 x 900", QSize(640, 900), QPoint(294, -1), 640 + 2, QSize(640, 900)},
+        // As tall as the screen with its frame and menu bar or taller: at the
+        // top, as tall as the screen, the title bar on it.
+        FitCase{"640 x 1000", QSize(640, 1000), QPoint(294, 0), 640 + 2, QSize(640, 0)},
+        FitCase{"300 x 1024", QSize(300, 1024), QPoint(294, 0), 300 + 2, QSize(300, 0)}),
     [](const ::testing::TestParamInfo<FitCase>& info) { return "case" + std::to_string(info.index); });
+
+// Paging and zooming place the window by the same rules: it stays on the
+// screen, frame included.
+TEST_F(ViewerFrameTest, PagingAndZoomingKeepTheFrameOnTheScreen)
+{
+    build({{QStringLiteral("a.jpg"), QSize(640, 480)}, {QStringLiteral("b.jpg"), QSize(2000, 1000)}});
+    frames.frame(*main, kFrame);
+    TViewer* viewer = open(1);
+    ASSERT_TRUE(viewer);
+    frames.frame(*viewer, kFrame);
+    const int menu = viewer->menuBar()->height();
+    EXPECT_EQ(outer(*viewer), QRect(294, 118, 642, 480 + menu + 25));
+
+    viewer->NextImage->trigger();   // 2000 x 1000: the whole screen
+    EXPECT_EQ(outer(*viewer), QRect(0, 0, 1280, 1024));
+    viewer->PrevImage->trigger();   // back to 640 x 480, where the window is now
+    EXPECT_EQ(outer(*viewer), QRect(0, 0, 642, 480 + menu + 25));
+
+    // 200 %: 1280 x 960, as wide as the screen without the frame; the rules
+    // would put the frame's left edge 2 pixels off the screen.  It fits in
+    // height where the window is.
+    for (int step = 0; step < 5; ++step)
+        viewer->InCrement->trigger();
+    ASSERT_EQ(viewer->zoom(), 200);
+    EXPECT_EQ(outer(*viewer), QRect(0, 0, 1280, 960 + menu + 25));
+}
+
+// Where the desktop keeps a panel, the viewer stays in the rest of the
+// screen: here a panel 30 high along the top.
+TEST_F(ViewerFrameTest, TheWindowStaysInTheWorkArea)
+{
+    setWorkAreaForTesting(QRect(0, 30, 1280, 994));
+    build({{QStringLiteral("a.jpg"), QSize(2000, 1000)}, {QStringLiteral("b.jpg"), QSize(640, 200)}});
+    frames.frame(*main, kFrame);
+    TViewer* viewer = open(1);
+    ASSERT_TRUE(viewer);
+    frames.frame(*viewer, kFrame);
+    EXPECT_EQ(outer(*viewer), QRect(0, 30, 1280, 994));
+    viewer->NextImage->trigger();
+    EXPECT_EQ(outer(*viewer), QRect(0, 30, 642, 200 + viewer->menuBar()->height() + 25));
+    setWorkAreaForTesting(QRect());
+}
 
 // The outer rectangles of the viewers, left to right and top to bottom.
 QList<QRect> outerRectangles(const QList<TViewer*>& viewers, QMargins frame)

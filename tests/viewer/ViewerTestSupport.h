@@ -6,6 +6,7 @@
 #include "imaging/JpegEncoder.h"
 #include "platform/Screen.h"
 #include "support/MainWindowTest.h"
+#include "support/GeometryPrinting.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 #include "viewer/View.h"
