@@ -16,6 +16,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Profile.h"
 #include "platform/Screen.h"
+#include "platform/SettingsLocation.h"
 #include "platform/SettingsTable.h"
 #include "slideshow/SlideDlg.h"
 #include "viewer/ViewerCommands.h"
@@ -137,6 +138,9 @@ void TMain::FormCreate(const StartupEnvironment& startup)
     folder = FolderSource();
     build.Busy = false;
     IniFileName = startup.iniFileName;
+    // A first start (a new account, say) has no settings folder yet: made
+    // now, so that BookMark.dat and the settings can be written into it.
+    ensureFolderOf(IniFileName);
 
     // The commands that need the settings file, now that it is known.
     openAndCustomize = new OpenAndCustomizeCommands(*this, folder, look, settings(), *this);

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "bookmarks/BookMarkDlg.h"
+#include "support/OrdinaryUser.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 
@@ -10,6 +11,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -145,6 +147,32 @@ TEST_F(BookMarkDlgTest, CancelLeavesTheFileByteForByte)
     dlg.CancelBtn->click();
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
     EXPECT_EQ(folder.read(QStringLiteral("BookMark.dat")), before);
+}
+
+// An ordinary user whose BookMark.dat cannot be read (its mode changed to
+// write-only while the program runs): the editor reports the error, and OK
+// (Enter, the default button) refuses to write, so the file keeps every byte.
+TEST_F(BookMarkDlgTest, AFileThatCouldNotBeReadIsNeverWritten)
+{
+    folder.write(QStringLiteral("BookMark.dat"), kThree);
+    ASSERT_TRUE(giveToOrdinaryUser(folder.path()));
+    ASSERT_TRUE(QFile::setPermissions(file(), QFile::WriteOwner));
+    {
+        OrdinaryUser user;
+        ASSERT_TRUE(user.active());
+        dialogs.answer(Dialogs::Answer::Ok);   // the read error
+        TBookMarkDlg dlg(file());
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_EQ(dialogs.messages()[0].icon, Dialogs::Icon::Error);
+
+        dialogs.answer(Dialogs::Answer::Ok);   // OK refused
+        dlg.show();
+        QTest::keyClick(&dlg, Qt::Key_Return);
+        EXPECT_NE(dlg.result(), QDialog::Accepted);
+        ASSERT_EQ(dialogs.messages().size(), 2u);
+        EXPECT_TRUE(dialogs.messages()[1].text.contains(QStringLiteral("BookMark.dat")));
+    }
+    EXPECT_EQ(folder.read(QStringLiteral("BookMark.dat")), kThree);
 }
 
 // The copied command line, run by the shell, gives exactly the intended

@@ -3,6 +3,7 @@
 #include "imaging/JpegEncoder.h"
 #include "platform/Profile.h"
 #include "support/MainWindowTest.h"
+#include "support/OrdinaryUser.h"
 
 #include <QAction>
 #include <QFile>
@@ -126,6 +127,60 @@ TEST_F(BookmarkMenuTest, TheEditorsChangesShowInTheMenu)
     });
     item("EditBookMark")->trigger();
     EXPECT_EQ(itemTitles(), QStringList({QStringLiteral("二"), QStringLiteral("一")}));
+}
+
+// The same file through the menu: 編集 reports it and does not open the
+// editor, so nothing can write the file.
+TEST_F(BookmarkMenuTest, EditingAFileThatCannotBeReadOpensNoEditor)
+{
+    const QByteArray two = "\"一\" \"/a/\" \"\" \"\" \"100\"\r\n\"二\" \"/b/\" \"\" \"\" \"100\"\r\n";
+    settings.write(QStringLiteral("BookMark.dat"), two);
+    restart();
+    ASSERT_TRUE(giveToOrdinaryUser(settings.path()));
+    ASSERT_TRUE(QFile::setPermissions(bookmarkFile(), QFile::WriteOwner));
+    {
+        OrdinaryUser user;
+        ASSERT_TRUE(user.active());
+        dialogs.answer(Dialogs::Answer::Ok);   // the read error; no editor is asked for
+        item("EditBookMark")->trigger();
+        ASSERT_EQ(dialogs.calls().size(), 1u);
+        EXPECT_EQ(dialogs.calls()[0].kind, ScriptedDialogs::Kind::Message);
+        EXPECT_EQ(dialogs.calls()[0].icon, Dialogs::Icon::Error);
+    }
+    EXPECT_EQ(settings.read(QStringLiteral("BookMark.dat")), two);
+    EXPECT_EQ(itemTitles(), QStringList({QStringLiteral("一"), QStringLiteral("二")}));
+}
+
+// A folder, thumbnail folder or prefix holding a double quote could never be
+// read back from the file: such a bookmark is refused, naming the field, and
+// neither the file nor the menu changes.
+TEST_F(BookmarkMenuTest, AFieldWithADoubleQuoteIsRefusedByName)
+{
+    const QString quoted = pictures.makeFolder(QStringLiteral("say \"hi\""));
+    const struct {
+        QString folder, thumbDir, prefix;
+        const char* field;
+    } cases[] = {
+        {quoted, QString(), QString(), "フォルダ"},
+        {pictures.path(), quoted, QString(), "ｻﾑﾈｲﾙのﾌｫﾙﾀﾞ"},
+        {pictures.path(), QString(), QStringLiteral("p\""), "ﾌﾟﾚﾌｨｯｸｽ"},
+    };
+    const QByteArray before = settings.read(QStringLiteral("BookMark.dat"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        main->folder.CurrentDir = c.folder;
+        main->folder.ThumbDir = c.thumbDir;
+        main->folder.ThumbPrefix = c.prefix;
+        dialogs.clear();
+        dialogs.answer(Dialogs::Answer::Ok);
+        main->bookmarks->AddBookMarkClick();
+        ASSERT_EQ(dialogs.calls().size(), 1u);   // no title is asked for
+        EXPECT_EQ(dialogs.calls()[0].kind, ScriptedDialogs::Kind::Message);
+        EXPECT_TRUE(dialogs.calls()[0].text.startsWith(QString::fromUtf8(c.field) + QStringLiteral("に \"")))
+            << dialogs.calls()[0].text.toStdString();
+        EXPECT_EQ(settings.read(QStringLiteral("BookMark.dat")), before);
+        EXPECT_TRUE(main->bookmarks->items().isEmpty());
+    }
 }
 
 } // namespace
