@@ -23,11 +23,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDir>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollArea>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QToolTip>
 
@@ -398,9 +396,7 @@ void TMain::BackGround1Click()
     const QString name = shown.selectedName();
     if (name.isEmpty())
         return;
-    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/');
-    const QString tempFolder = QDir::tempPath() + QLatin1Char('/');
-    TSetWallPaperDlg dialog(folder.CurrentDir, name, settings(), dataFolder, tempFolder);
+    TSetWallPaperDlg dialog(folder.CurrentDir, name, settings(), wallpaperFiles());
     // The desktop in view: the program's windows step aside while it runs.
     hide();
     FileListWin.hide();

@@ -20,6 +20,9 @@ public:
     void setItemIndex(int index);
     QRadioButton* item(int index) const;
     int count() const;
+    // The items stand in `columns` columns, filled one after the other from
+    // the top (one column at first).
+    void setColumns(int columns);
 
 Q_SIGNALS:
     // Another item became the chosen one, by a click or by setItemIndex.
@@ -32,4 +35,5 @@ private:
     void placeItems();
 
     QButtonGroup* buttons_ = nullptr;
+    int columns_ = 1;
 };
