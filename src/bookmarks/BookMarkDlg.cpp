@@ -64,6 +64,8 @@ void TBookMarkDlg::createControls()
     GridBookMark->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridBookMark->setSelectionMode(QAbstractItemView::SingleSelection);
     GridBookMark->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab goes on to the buttons; the arrow keys move between rows.
+    GridBookMark->setTabKeyNavigation(false);
 
     const int x = 326;
     OKBtn = dialogButton("OKBtn", QStringLiteral("OK"), QRect(x, 6, 104, 24), 20, this);

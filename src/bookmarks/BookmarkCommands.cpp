@@ -2,6 +2,7 @@
 
 #include "bookmarks/BookMarkDlg.h"
 #include "bookmarks/BookmarkFile.h"
+#include "controls/ScrollingMenu.h"
 #include "grid/FolderSource.h"
 #include "grid/PictureWindow.h"
 #include "grid/ThumbnailLook.h"
@@ -16,6 +17,8 @@
 BookmarkCommands::BookmarkCommands(BookmarkContext context)
     : QObject(&context.owner), context_(std::move(context))
 {
+    // There may be thousands of bookmarks: every one stays in reach.
+    makeScrolling(context_.menu);
 }
 
 QString BookmarkCommands::GetBookMarkName() const

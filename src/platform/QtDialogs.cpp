@@ -5,9 +5,12 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 #include <vector>
 
@@ -66,6 +69,24 @@ std::optional<QString> chosenFile(QFileDialog& dialog)
     return file;
 }
 
+// Keeps `box` wide enough for its whole caption in the window manager's
+// title bar: the caption in a bold face of the box's font (as title bars
+// draw it), and room for the bar's icon and its buttons.  The boxes size
+// themselves to their layouts when shown, so the layout gets a row that
+// wide.
+void fitCaption(QDialog& box)
+{
+    constexpr int titleBarRoom = 120;
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + titleBarRoom;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    else if (box.layout())
+        box.layout()->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed));
+}
+
 } // namespace
 
 Dialogs::Answer QtDialogs::message(const Message& box)
@@ -85,6 +106,7 @@ Dialogs::Answer QtDialogs::message(const Message& box)
     }
     if (escape)
         dialog.setEscapeButton(escape);
+    fitCaption(dialog);
     dialog.exec();
     QAbstractButton* clicked = dialog.clickedButton();
     for (const ButtonChoice& choice : choices) {
@@ -110,6 +132,7 @@ std::optional<QString> QtDialogs::input(QWidget* owner, const QString& caption,
     dialog.setTextValue(initial);
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("キャンセル"));
+    fitCaption(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();

@@ -4,6 +4,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -14,6 +15,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 // The bookmark editor: rows from the file, the commands on the selected
 // row, OK rewriting the file and Cancel leaving it alone.
@@ -147,6 +150,34 @@ TEST_F(BookMarkDlgTest, CancelLeavesTheFileByteForByte)
     dlg.CancelBtn->click();
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
     EXPECT_EQ(folder.read(QStringLiteral("BookMark.dat")), before);
+}
+
+// By keyboard alone: Tab goes from the list through every button and back,
+// Shift+Tab the other way (the list's cells do not keep it).
+TEST_F(BookMarkDlgTest, TabReachesEveryControl)
+{
+    folder.write(QStringLiteral("BookMark.dat"), kThree);
+    TBookMarkDlg dlg(file());
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    dlg.GridBookMark->setFocus();
+    const QStringList cycle{QStringLiteral("GridBookMark"), QStringLiteral("OKBtn"), QStringLiteral("CancelBtn"),
+                            QStringLiteral("BtnTitle"), QStringLiteral("BtnDel"), QStringLiteral("BtnSize"),
+                            QStringLiteral("BtnCopy"), QStringLiteral("BtnDown"), QStringLiteral("BtnUP"),
+                            QStringLiteral("GridBookMark")};
+    const auto walk = [&dlg](Qt::KeyboardModifiers modifiers) {
+        QStringList visited{QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString()};
+        for (int step = 0; step < 9; ++step) {
+            QTest::keyClick(dlg.windowHandle(), Qt::Key_Tab, modifiers);
+            visited << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+        }
+        return visited;
+    };
+    EXPECT_EQ(walk(Qt::NoModifier).join(QLatin1Char(' ')).toStdString(), cycle.join(QLatin1Char(' ')).toStdString());
+    QStringList back = cycle;
+    std::reverse(back.begin(), back.end());
+    EXPECT_EQ(walk(Qt::ShiftModifier).join(QLatin1Char(' ')).toStdString(), back.join(QLatin1Char(' ')).toStdString());
 }
 
 // An ordinary user whose BookMark.dat cannot be read (its mode changed to

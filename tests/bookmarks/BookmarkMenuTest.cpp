@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QMenu>
 #include <QPushButton>
+#include <QGuiApplication>
+#include <QScreen>
 
 // The しおり menu: its items from the file, opening a bookmark, adding one.
 namespace {
@@ -149,6 +151,28 @@ TEST_F(BookmarkMenuTest, EditingAFileThatCannotBeReadOpensNoEditor)
     }
     EXPECT_EQ(settings.read(QStringLiteral("BookMark.dat")), two);
     EXPECT_EQ(itemTitles(), QStringList({QStringLiteral("一"), QStringLiteral("二")}));
+}
+
+// Thousands of bookmarks: the menu stays on the screen, one column that
+// scrolls, so that every item can be reached.
+TEST_F(BookmarkMenuTest, AMenuOfThousandsStaysOnTheScreen)
+{
+    QByteArray lines;
+    for (int k = 1; k <= 3000; ++k)
+        lines += "\"しおり " + QByteArray::number(k) + "\" \"/p/" + QByteArray::number(k) + "/\" \"\" \"\" \"132\"\r\n";
+    settings.write(QStringLiteral("BookMark.dat"), lines);
+    restart();
+    ASSERT_EQ(main->bookmarks->items().size(), 3000);
+    QMenu* menu = main->menus.menu(QStringLiteral("BookMark"));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    menu->popup(screen.topLeft() + QPoint(100, 30));   // under its title in the menu bar
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_TRUE(screen.contains(menu->geometry()))
+        << menu->geometry().x() << "," << menu->geometry().y() << " " << menu->width() << "x" << menu->height();
+    const QRect first = menu->actionGeometry(main->bookmarks->items().first());
+    const QRect last = menu->actionGeometry(main->bookmarks->items().last());
+    EXPECT_EQ(first.left(), last.left());   // one column
+    menu->hide();
 }
 
 // A folder, thumbnail folder or prefix holding a double quote could never be
