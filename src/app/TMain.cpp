@@ -16,17 +16,16 @@
 #include "platform/Dialogs.h"
 #include "platform/Profile.h"
 #include "platform/Screen.h"
+#include "platform/SettingsLocation.h"
 #include "platform/SettingsTable.h"
 #include "slideshow/SlideDlg.h"
 #include "viewer/ViewerCommands.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDir>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollArea>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QToolTip>
 
@@ -137,6 +136,9 @@ void TMain::FormCreate(const StartupEnvironment& startup)
     folder = FolderSource();
     build.Busy = false;
     IniFileName = startup.iniFileName;
+    // A first start (a new account, say) has no settings folder yet: made
+    // now, so that BookMark.dat and the settings can be written into it.
+    ensureFolderOf(IniFileName);
 
     // The commands that need the settings file, now that it is known.
     openAndCustomize = new OpenAndCustomizeCommands(*this, folder, look, settings(), *this);
@@ -405,9 +407,7 @@ void TMain::BackGround1Click()
     const QString name = shown.selectedName();
     if (name.isEmpty())
         return;
-    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/');
-    const QString tempFolder = QDir::tempPath() + QLatin1Char('/');
-    TSetWallPaperDlg dialog(folder.CurrentDir, name, settings(), dataFolder, tempFolder);
+    TSetWallPaperDlg dialog(folder.CurrentDir, name, settings(), wallpaperFiles());
     // The desktop in view: the program's windows step aside while it runs.
     hide();
     FileListWin.hide();

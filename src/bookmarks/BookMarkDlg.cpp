@@ -43,9 +43,7 @@ void TBookMarkDlg::createControls()
     GridBookMark->setObjectName(QStringLiteral("GridBookMark"));
     GridBookMark->setGeometry(0, 0, 318, 220);
     GridBookMark->setProperty("helpContext", 251);
-    GridBookMark->setHorizontalHeaderLabels({QStringLiteral("標題"), QStringLiteral("フォルダ"),
-                                             QStringLiteral("ｻﾑﾈｲﾙのﾌｫﾙﾀﾞ"), QStringLiteral("ﾌﾟﾚﾌｨｯｸｽ"),
-                                             QStringLiteral("画像ｻｲｽﾞ")});
+    GridBookMark->setHorizontalHeaderLabels(bookmarkFieldNames());
     const int widths[] = {70, 110, 110, 60, 60};
     for (int column = 0; column < 5; ++column)
         GridBookMark->setColumnWidth(column, widths[column]);
@@ -66,6 +64,8 @@ void TBookMarkDlg::createControls()
     GridBookMark->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridBookMark->setSelectionMode(QAbstractItemView::SingleSelection);
     GridBookMark->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab goes on to the buttons; the arrow keys move between rows.
+    GridBookMark->setTabKeyNavigation(false);
 
     const int x = 326;
     OKBtn = dialogButton("OKBtn", QStringLiteral("OK"), QRect(x, 6, 104, 24), 20, this);
@@ -93,11 +93,13 @@ void TBookMarkDlg::createControls()
 void TBookMarkDlg::FormCreate()
 {
     rows_.clear();
+    couldRead_ = true;
     try {
         ensureBookmarkFile(file_);
         for (const QString& line : readBookmarkLines(file_))
             rows_.push_back(parseBookmarkLine(line));
     } catch (const std::exception& error) {
+        couldRead_ = false;
         dialogs().errorBox(this, error);
     }
     if (rows_.empty())
@@ -250,6 +252,16 @@ void TBookMarkDlg::BtnUPClick()
 
 void TBookMarkDlg::OKBtnClick()
 {
+    if (!couldRead_) {
+        // The rows are not the file's: writing them would lose its bookmarks.
+        Dialogs::Message box;
+        box.owner = this;
+        box.caption = applicationTitle();
+        box.text = file_ + QStringLiteral(" を読めなかったので、しおりは保存されません。");
+        box.icon = Dialogs::Icon::Warning;
+        dialogs().message(box);
+        return;
+    }
     QStringList lines;
     if (!rows_.front().folder.isEmpty())
         for (const Bookmark& b : rows_)

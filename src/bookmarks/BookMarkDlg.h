@@ -40,6 +40,10 @@ public:
     void BtnUPClick();
     void OKBtnClick();
 
+    // Whether the file could be read when the dialog opened.  When it could
+    // not, OK writes nothing: the file keeps its bookmarks.
+    bool couldRead() const { return couldRead_; }
+
     // The rows as they stand (at least one; an empty folder is no bookmark).
     const std::vector<Bookmark>& rows() const { return rows_; }
     // The selected row, from 0.
@@ -59,4 +63,5 @@ private:
 
     QString file_;
     std::vector<Bookmark> rows_;
+    bool couldRead_ = true;
 };

@@ -2,6 +2,7 @@
 
 #include "bookmarks/BookMarkDlg.h"
 #include "bookmarks/BookmarkFile.h"
+#include "controls/ScrollingMenu.h"
 #include "grid/FolderSource.h"
 #include "grid/PictureWindow.h"
 #include "grid/ThumbnailLook.h"
@@ -16,6 +17,8 @@
 BookmarkCommands::BookmarkCommands(BookmarkContext context)
     : QObject(&context.owner), context_(std::move(context))
 {
+    // There may be thousands of bookmarks: every one stays in reach.
+    makeScrolling(context_.menu);
 }
 
 QString BookmarkCommands::GetBookMarkName() const
@@ -82,27 +85,37 @@ void BookmarkCommands::OpenBookMark(int k)
     context_.window.DisplayImage(1);
 }
 
+void BookmarkCommands::refuseQuote(int field)
+{
+    // The file's fields are between double quotes: one inside cannot be kept.
+    Dialogs::Message box;
+    box.owner = &context_.owner;
+    box.caption = applicationTitle();
+    box.text = bookmarkFieldNames().value(field) + QStringLiteral("に \" は使えません。しおりは追加されませんでした。");
+    box.icon = Dialogs::Icon::Warning;
+    dialogs().message(box);
+}
+
 void BookmarkCommands::AddBookMarkClick()
 {
+    Bookmark bookmark{QString(), context_.folder.CurrentDir, context_.folder.ThumbDir, context_.folder.ThumbPrefix,
+                      QString::number(context_.look.ImageSize)};
+    if (const int field = fieldWithDoubleQuote(bookmark); field >= 0) {
+        refuseQuote(field);
+        return;
+    }
     const std::optional<QString> title = dialogs().input(&context_.owner, QStringLiteral("しおり追加"),
                                                           QStringLiteral("しおりの標題を入力してください。省略不可"), QString());
     if (!title || title->isEmpty())
         return;
-    if (title->contains(QLatin1Char('"'))) {
-        // The file's fields are between double quotes: one inside cannot be kept.
-        Dialogs::Message box;
-        box.owner = &context_.owner;
-        box.caption = applicationTitle();
-        box.text = QStringLiteral("標題に \" は使えません。しおりは追加されませんでした。");
-        box.icon = Dialogs::Icon::Warning;
-        dialogs().message(box);
+    bookmark.title = *title;
+    if (const int field = fieldWithDoubleQuote(bookmark); field >= 0) {
+        refuseQuote(field);
         return;
     }
     if (items_.isEmpty())
         showEditItems(true);
     addItem(*title);
-    const Bookmark bookmark{*title, context_.folder.CurrentDir, context_.folder.ThumbDir, context_.folder.ThumbPrefix,
-                            QString::number(context_.look.ImageSize)};
     try {
         appendBookmark(GetBookMarkName(), bookmark);
     } catch (const std::exception& error) {
@@ -113,6 +126,8 @@ void BookmarkCommands::AddBookMarkClick()
 void BookmarkCommands::EditBookMarkClick()
 {
     TBookMarkDlg editor(GetBookMarkName(), &context_.owner);
+    if (!editor.couldRead())
+        return;   // the editor has reported it; a file it could not read is not offered for rewriting
     if (dialogs().exec(editor) == QDialog::Accepted)
         CreateBookMark();
 }

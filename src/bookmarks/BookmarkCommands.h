@@ -45,9 +45,11 @@ public:
     // Shows bookmark k (1-based): its folder, prepared thumbnails, prefix
     // and thumbnail size.
     void OpenBookMark(int k);
-    // Asks for a title and adds the folder shown now.
+    // Asks for a title and adds the folder shown now (refused, with a
+    // message naming the field, when a field holds a double quote).
     void AddBookMarkClick();
-    // The bookmark editor; the menu is rebuilt after OK.
+    // The bookmark editor; the menu is rebuilt after OK.  A file the editor
+    // cannot read is reported and the editor not shown.
     void EditBookMarkClick();
 
     // The bookmark items, in menu order.
@@ -55,6 +57,9 @@ public:
 
 private:
     void addItem(const QString& title);
+    // Tells that a bookmark was not added because field `field` holds a
+    // double quote.
+    void refuseQuote(int field);
     void showEditItems(bool shown);
 
     BookmarkContext context_;

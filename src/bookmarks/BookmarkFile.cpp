@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -17,35 +18,50 @@ std::runtime_error failure(const QString& path, const QString& what)
     return std::runtime_error((path + QStringLiteral(" ") + what).toStdString());
 }
 
-} // namespace
+// One line of the file: where its bytes lie, and its text.
+struct FileLine {
+    qsizetype start = 0;   // its first byte
+    QString text;          // without the line end, decoded on its own
+};
 
-namespace {
-
-// Every line of the file, the list's and the ones after its end.
-QStringList allLines(const QString& path)
+// The file's bytes; none when there is no file.
+QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
     if (!file.exists())
         return {};
     if (!file.open(QIODevice::ReadOnly))
         throw failure(path, QStringLiteral("を読むことができません (%1)").arg(file.errorString()));
-    const QString text = decodeText(file.readAll());
+    const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw failure(path, QStringLiteral("を読むことができません (%1)").arg(file.errorString()));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString& line : lines)
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();   // the end of the last line
+    return bytes;
+}
+
+// Every line, the list's and the ones after its end.  Lines are split at
+// the line feed (which no Shift-JIS character contains) and each is decoded
+// by itself, so one line of the old encoding leaves the others as they are.
+std::vector<FileLine> linesOf(const QByteArray& bytes)
+{
+    std::vector<FileLine> lines;
+    qsizetype start = startsWithUtf8Bom(bytes) ? 3 : 0;
+    while (start < bytes.size()) {
+        const qsizetype feed = bytes.indexOf('\n', start);
+        const qsizetype next = feed < 0 ? bytes.size() : feed + 1;
+        qsizetype end = feed < 0 ? bytes.size() : feed;
+        if (end > start && bytes[end - 1] == '\r')
+            --end;
+        lines.push_back({start, decodeLine(bytes.mid(start, end - start))});
+        start = next;
+    }
     return lines;
 }
 
 // How many of `lines` belong to the list.
-qsizetype listLength(const QStringList& lines)
+size_t listLength(const std::vector<FileLine>& lines)
 {
-    qsizetype n = 0;
-    while (n < lines.size() && !lines[n].isEmpty() && !lines[n].startsWith(QChar(26)))
+    size_t n = 0;
+    while (n < lines.size() && !lines[n].text.isEmpty() && !lines[n].text.startsWith(QChar(26)))
         ++n;
     return n;
 }
@@ -54,8 +70,11 @@ qsizetype listLength(const QStringList& lines)
 
 QStringList readBookmarkLines(const QString& path)
 {
-    const QStringList lines = allLines(path);
-    return lines.mid(0, listLength(lines));
+    const std::vector<FileLine> lines = linesOf(fileBytes(path));
+    QStringList list;
+    for (size_t k = 0; k < listLength(lines); ++k)
+        list << lines[k].text;
+    return list;
 }
 
 Bookmark parseBookmarkLine(const QString& line)
@@ -79,6 +98,22 @@ QString bookmarkMenuTitle(const QString& line)
 {
     const qsizetype close = line.indexOf(kQuote, 1);
     return close < 0 ? line.mid(1) : line.mid(1, close - 1);
+}
+
+const QStringList& bookmarkFieldNames()
+{
+    static const QStringList names{QStringLiteral("標題"), QStringLiteral("フォルダ"), QStringLiteral("ｻﾑﾈｲﾙのﾌｫﾙﾀﾞ"),
+                                   QStringLiteral("ﾌﾟﾚﾌｨｯｸｽ"), QStringLiteral("画像ｻｲｽﾞ")};
+    return names;
+}
+
+int fieldWithDoubleQuote(const Bookmark& bookmark)
+{
+    const QString* fields[] = {&bookmark.title, &bookmark.folder, &bookmark.thumbDir, &bookmark.prefix, &bookmark.size};
+    for (int k = 0; k < 5; ++k)
+        if (fields[k]->contains(kQuote))
+            return k;
+    return -1;
 }
 
 QString formatBookmarkLine(const Bookmark& bookmark)
@@ -107,7 +142,14 @@ void writeBookmarkLines(const QString& path, const QStringList& lines)
 
 void appendBookmark(const QString& path, const Bookmark& bookmark)
 {
-    QStringList lines = allLines(path);
-    lines.insert(listLength(lines), formatBookmarkLine(bookmark));
-    writeBookmarkLines(path, lines);
+    const QByteArray bytes = fileBytes(path);
+    const std::vector<FileLine> lines = linesOf(bytes);
+    const size_t n = listLength(lines);
+    QByteArray line = (formatBookmarkLine(bookmark) + QStringLiteral("\r\n")).toUtf8();
+    qsizetype at = bytes.size();
+    if (n < lines.size())
+        at = lines[n].start;
+    else if (!lines.empty() && !bytes.endsWith('\n'))
+        line.prepend("\r\n");   // the last line had no line end yet
+    writeFileAtomically(path, bytes.left(at) + line + bytes.mid(at));
 }

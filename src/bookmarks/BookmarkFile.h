@@ -5,7 +5,8 @@
 
 // BookMark.dat: one bookmark a line, its five fields each between double
 // quotes with one blank between them, lines ended by CR LF, written in
-// UTF-8 (older files in Shift-JIS are read too).  The list ends at the first
+// UTF-8.  Each line is read in its own encoding: UTF-8, or Shift-JIS for a
+// line an older version wrote.  The list ends at the first
 // empty line, at a line starting with Ctrl+Z, or at the end of the file;
 // nothing after it is ever read.  Bookmark k is line k.
 
@@ -32,6 +33,13 @@ Bookmark parseBookmarkLine(const QString& line);
 // double quote (to the end when there is none).
 QString bookmarkMenuTitle(const QString& line);
 
+// The names of the five fields, in their order (the editor's column heads).
+const QStringList& bookmarkFieldNames();
+
+// The number (0-4) of the first field that holds a double quote, which the
+// file has no way to keep; -1 when none does.
+int fieldWithDoubleQuote(const Bookmark& bookmark);
+
 // The line of a bookmark.  Its texts must hold no double quote.
 QString formatBookmarkLine(const Bookmark& bookmark);
 
@@ -44,9 +52,10 @@ void ensureBookmarkFile(const QString& path);
 // written; the file is then as it was.
 void writeBookmarkLines(const QString& path, const QStringList& lines);
 
-// Adds a bookmark at the end of the list (before an empty line that ends it,
-// so that it can be reached; what follows is kept), the file being
-// rewritten whole as above.  Throws
+// Adds a bookmark at the end of the list: its line goes in before an empty
+// line that ends the list (so that it can be reached), else at the end of
+// the file.  Every other byte of the file stays as it was; the result is
+// written through a temporary file renamed into place.  Throws
 // std::runtime_error when the file cannot be read or written; it is then as
 // it was.
 void appendBookmark(const QString& path, const Bookmark& bookmark);

@@ -113,6 +113,12 @@ bool RadioGroup::eventFilter(QObject* watched, QEvent* event)
     return QGroupBox::eventFilter(watched, event);
 }
 
+void RadioGroup::setColumns(int columns)
+{
+    columns_ = std::max(1, columns);
+    placeItems();
+}
+
 void RadioGroup::resizeEvent(QResizeEvent* event)
 {
     QGroupBox::resizeEvent(event);
@@ -120,18 +126,24 @@ void RadioGroup::resizeEvent(QResizeEvent* event)
 }
 
 // The items share the space inside the frame (under the caption, as the
-// style draws it) in equal rows, one above the other.
+// style draws it) in columns of equal width and rows of equal height; a
+// column is filled from the top before the next one starts.
 void RadioGroup::placeItems()
 {
     const int items = count();
     if (items == 0)
         return;
+    const int rows = (items + columns_ - 1) / columns_;
     const QRect inside = contentsRect();
-    const int rowHeight = std::max(1, (inside.height() - 2) / items);
+    const int rowHeight = std::max(1, (inside.height() - 2) / rows);
+    const int columnWidth = std::max(1, (inside.width() - 6) / columns_);
     for (int index = 0; index < items; ++index) {
         QRadioButton* button = item(index);
         const int buttonHeight = std::min(rowHeight, button->sizeHint().height());
-        button->setGeometry(inside.left() + 6, inside.top() + index * rowHeight + (rowHeight - buttonHeight) / 2,
-                            inside.width() - 8, buttonHeight);
+        const int row = index % rows;
+        const int column = index / rows;
+        button->setGeometry(inside.left() + 6 + column * columnWidth,
+                            inside.top() + row * rowHeight + (rowHeight - buttonHeight) / 2, columnWidth - 2,
+                            buttonHeight);
     }
 }

@@ -26,6 +26,9 @@ public:
     void setItemIndex(int index);
     QRadioButton* item(int index) const;
     int count() const;
+    // The items stand in `columns` columns, filled one after the other from
+    // the top (one column at first).
+    void setColumns(int columns);
 
 Q_SIGNALS:
     // Another item became the chosen one, by a click, by keyboard or by
@@ -45,4 +48,5 @@ private:
     void moveChoice(int from, int step);
 
     QButtonGroup* buttons_ = nullptr;
+    int columns_ = 1;
 };

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QTextBrowser>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -113,6 +115,34 @@ void HelpWindow::showSearch()
     showContext(0);
     Search->setFocus();
     Search->selectAll();
+}
+
+bool HelpWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowBlocked)
+        standOnModalWindow();
+    return QWidget::event(event);
+}
+
+// A modal window blocks every other window but its own transient children:
+// the help becomes one of the topmost modal window while that is up (the
+// window manager keeps it above the dialog), and is on its own again when
+// that window goes.  A modal window below then blocks it, and it rests on
+// that one in turn.
+void HelpWindow::standOnModalWindow()
+{
+    QWindow* own = windowHandle();
+    QWindow* modal = QGuiApplication::modalWindow();
+    if (!own || !modal || modal == own || own->transientParent() == modal)
+        return;
+    disconnect(modalHides_);
+    own->setTransientParent(modal);
+    modalHides_ = connect(modal, &QWindow::visibleChanged, this, [this, modal](bool visible) {
+        if (visible || !windowHandle() || windowHandle()->transientParent() != modal)
+            return;
+        disconnect(modalHides_);
+        windowHandle()->setTransientParent(nullptr);
+    });
 }
 
 void HelpWindow::bringUp()

@@ -9,7 +9,10 @@ class QTextBrowser;
 class QTreeWidget;
 
 // The program's help window: the contents by topic on the left, with a
-// search field above them, and the chosen page on the right.
+// search field above them, and the chosen page on the right.  Like a help
+// program of its own, it stays usable while any of the program's dialogs is
+// up (they are modal to the whole program), and stays when the dialog
+// closes.
 class HelpWindow : public QWidget {
     Q_OBJECT
 public:
@@ -27,11 +30,17 @@ public:
     void showContext(int context);
     int shownContext() const { return shown_; }
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void fillContents(const QString& words);
     void bringUp();
+    // Rests on the modal window that blocks the help, so that it does not.
+    void standOnModalWindow();
 
     int shown_ = 0;
+    QMetaObject::Connection modalHides_;
 };
 
 // F1 anywhere in the program opens the help window at the page of the help

@@ -5,14 +5,17 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QEvent>
-#include <QLineEdit>
 #include <QDir>
-#include <QFileInfo>
+#include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 #include <vector>
 
@@ -71,6 +74,24 @@ std::optional<QString> chosenFile(QFileDialog& dialog)
     return file;
 }
 
+// Keeps `box` wide enough for its whole caption in the window manager's
+// title bar: the caption in a bold face of the box's font (as title bars
+// draw it), and room for the bar's icon and its buttons.  The boxes size
+// themselves to their layouts when shown, so the layout gets a row that
+// wide.
+void fitCaption(QDialog& box)
+{
+    constexpr int titleBarRoom = 120;
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + titleBarRoom;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    else if (box.layout())
+        box.layout()->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed));
+}
+
 // The folder picker.  Where new folders are offered, a folder typed that
 // does not exist yet is made (with the folders above it) once the user says
 // yes to the question; refused, the picker stays open.
@@ -126,6 +147,7 @@ private:
         question.addButton(kNo.standard)->setText(QString::fromUtf8(kNo.caption));
         question.setDefaultButton(QMessageBox::Yes);
         question.setEscapeButton(QMessageBox::No);
+        fitCaption(question);
         if (question.exec() != QMessageBox::Yes)
             return false;
         if (QDir().mkpath(folder) && QFileInfo(folder).isDir())
@@ -134,6 +156,7 @@ private:
                            QStringLiteral("フォルダ") + folder + QStringLiteral("を作成できません。"), QMessageBox::NoButton,
                            this);
         failed.addButton(kOk.standard)->setText(QString::fromUtf8(kOk.caption));
+        fitCaption(failed);
         failed.exec();
         return false;
     }
@@ -162,6 +185,7 @@ Dialogs::Answer QtDialogs::message(const Message& box)
     }
     if (escape)
         dialog.setEscapeButton(escape);
+    fitCaption(dialog);
     dialog.exec();
     QAbstractButton* clicked = dialog.clickedButton();
     for (const ButtonChoice& choice : choices) {
@@ -187,6 +211,7 @@ std::optional<QString> QtDialogs::input(QWidget* owner, const QString& caption,
     dialog.setTextValue(initial);
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("キャンセル"));
+    fitCaption(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();

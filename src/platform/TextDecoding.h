@@ -9,5 +9,10 @@
 // Latin-1, which at least keeps every byte.
 QString decodeText(QByteArray bytes);
 
+// One line of a file whose lines may differ in encoding (a file older
+// versions wrote in Shift-JIS, to which UTF-8 lines were added): UTF-8 when
+// the bytes are valid UTF-8, else Shift-JIS.
+QString decodeLine(const QByteArray& bytes);
+
 // Whether `bytes` begins with the UTF-8 byte order mark.
 bool startsWithUtf8Bom(const QByteArray& bytes);

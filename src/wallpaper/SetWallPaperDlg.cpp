@@ -24,13 +24,12 @@
 #include <exception>
 
 TSetWallPaperDlg::TSetWallPaperDlg(const QString& folder, const QString& fileName, Profile settings,
-                                   QString dataFolder, QString tempFolder, QWidget* parent)
+                                   WallpaperFiles files, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                           | Qt::WindowContextHelpButtonHint)
     , picturePath_(folder + fileName)
     , settings_(std::move(settings))
-    , dataFolder_(std::move(dataFolder))
-    , tempFolder_(std::move(tempFolder))
+    , files_(std::move(files))
 {
     createControls();
     FileNM->setText(fileName);
@@ -75,7 +74,8 @@ void TSetWallPaperDlg::createControls()
 
     RadioTile = new RadioGroup(QStringLiteral("表示位置"), {QStringLiteral("全体(&T)"), QStringLiteral("中央(&C)")}, this);
     RadioTile->setObjectName(QStringLiteral("RadioTile"));
-    RadioTile->setGeometry(16, 126, 220, 56);
+    RadioTile->setColumns(2);
+    RadioTile->setGeometry(16, 126, 220, 44);
     RadioTile->setProperty("helpContext", 505);
     RadioTile->setItemIndex(0);
 
@@ -105,7 +105,7 @@ void TSetWallPaperDlg::FormCreate()
     Applied = false;
     Prev = desktop().read();
     if (Prev)
-        RadioTile->setItemIndex(Prev->tiled ? 0 : 1);
+        RadioTile->setItemIndex(Prev->wallpaper.tiled ? 0 : 1);
 }
 
 void TSetWallPaperDlg::SpinEdit1Change()
@@ -126,8 +126,8 @@ void TSetWallPaperDlg::OKBtnClick()
 {
     const BusyCursor busy;
     // The program's own bitmap on the desktop now: kept for "戻す".
-    if (Prev && Prev->picture == wallpaperFile() && !Applied)
-        copyReplacing(Prev->picture, backupFile());
+    if (Prev && Prev->wallpaper.picture == wallpaperFile() && !Applied)
+        writeBackup(wallpaperFile(), backupFile());
     Applied = true;
 
     try {
@@ -136,7 +136,7 @@ void TSetWallPaperDlg::OKBtnClick()
             throw NotDecodableError(picture, QFileInfo(picturePath_).fileName());
         const int mode = RadioOriginal->isChecked() ? 0 : RadioFit->isChecked() ? 1 : 2;
         const QSize size = wallpaperSize(mode, picture.size(), screenSize(), SpinEdit1->currentValue());
-        QDir().mkpath(dataFolder_);
+        QDir().mkpath(QFileInfo(wallpaperFile()).absolutePath());
         writeBmp(wallpaperFile(), size == picture.size() ? picture.image() : picture.scaled(size));
         if (!desktop().apply({wallpaperFile(), RadioTile->itemIndex() == 0})) {
             tell(QStringLiteral("設定に失敗しました"));
@@ -158,11 +158,11 @@ void TSetWallPaperDlg::CancelBtnClick()
         tell(QStringLiteral("戻せませんでした。"));
         return;
     }
-    if (Prev->picture == wallpaperFile() && !copyReplacing(backupFile(), Prev->picture)) {
+    if (Prev->wallpaper.picture == wallpaperFile() && !copyReplacing(backupFile(), wallpaperFile())) {
         tell(QStringLiteral("戻せませんでした。"));
         return;
     }
-    if (!desktop().apply(*Prev))
+    if (!desktop().restore(*Prev))
         tell(QStringLiteral("戻せませんでした。"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Desktop.h"
 #include "platform/Profile.h"
+#include "wallpaper/WallpaperFiles.h"
 
 #include <QDialog>
 
@@ -13,18 +14,16 @@ class SpinEdit;
 
 // The wallpaper dialog: the selected picture made the desktop's wallpaper
 // at its own size, fitted to the screen or scaled to a number of pixels,
-// tiled or centred.  "設定" applies it (as often as wanted), "戻す" brings
-// back the wallpaper the desktop had when the dialog opened, "終了(&X)"
-// closes the dialog.  The wallpaper bitmap is Pixvoran.bmp in the program's
-// data folder; when the desktop showed that bitmap already, a backup of it
-// in the temporary folder lets "戻す" restore it.
+// tiled or centred.  "設定" applies it (as often as wanted), "戻す" puts
+// back every value the desktop had when the dialog opened, exactly, and
+// "終了(&X)" closes the dialog.  When the desktop showed the program's
+// wallpaper bitmap already, a backup of it lets "戻す" restore it too.
 class TSetWallPaperDlg : public QDialog {
     Q_OBJECT
 public:
-    // The picture `folder` + `fileName`; the bitmap and its backup go into
-    // `dataFolder` and `tempFolder` (both ending in "/").
-    TSetWallPaperDlg(const QString& folder, const QString& fileName, Profile settings, QString dataFolder,
-                     QString tempFolder, QWidget* parent = nullptr);
+    // The picture `folder` + `fileName`, made the bitmap of `files`.
+    TSetWallPaperDlg(const QString& folder, const QString& fileName, Profile settings, WallpaperFiles files,
+                     QWidget* parent = nullptr);
 
     QLabel* FileNM = nullptr;
     QRadioButton* RadioOriginal = nullptr;
@@ -45,9 +44,9 @@ public:
     void Button1Click();
 
     bool Applied = false;
-    std::optional<DesktopWallpaper> Prev;   // the wallpaper when the dialog opened
-    QString wallpaperFile() const { return dataFolder_ + QStringLiteral("Pixvoran.bmp"); }
-    QString backupFile() const { return tempFolder_ + QStringLiteral("Pixvoran.bmp"); }
+    std::optional<DesktopState> Prev;   // the desktop when the dialog opened
+    const QString& wallpaperFile() const { return files_.bitmap; }
+    const QString& backupFile() const { return files_.backup; }
 
 protected:
     // Esc presses 終了(&X); the close button closes without it.
@@ -59,6 +58,5 @@ private:
 
     QString picturePath_;
     Profile settings_;
-    QString dataFolder_;
-    QString tempFolder_;
+    WallpaperFiles files_;
 };

@@ -100,8 +100,9 @@ protected:
         case Dialog::SlideShow:
             return std::make_unique<TSlideDlg>(*main->viewerCommands, profile);
         case Dialog::Wallpaper:
-            return std::make_unique<TSetWallPaperDlg>(pictures.path(), QStringLiteral("a.jpg"), profile,
-                                                      settings.path(), settings.path());
+            return std::make_unique<TSetWallPaperDlg>(
+                pictures.path(), QStringLiteral("a.jpg"), profile,
+                WallpaperFiles{settings.file(QStringLiteral("Pixvoran.bmp")), settings.file(QStringLiteral("backup.bmp"))});
         }
         return nullptr;
     }

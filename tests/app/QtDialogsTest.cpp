@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -145,6 +146,46 @@ TEST(QtDialogsTest, FilePickersSpeakJapanese)
                       QStringLiteral("JPEG (*.jpg)"));
     });
     EXPECT_EQ(save.buttons, QStringList({QStringLiteral("保存(&S)"), QStringLiteral("キャンセル")}));
+}
+
+// Runs `show` and notes the width of the box it opens and the room its
+// caption needs in a title bar: the caption in a bold face of the box's
+// font, and 100 pixels for the title bar's icon and its three buttons.
+struct BoxWidth {
+    int width = 0;
+    int needed = 0;
+};
+
+BoxWidth widthOfBox(const std::function<void()>& show)
+{
+    BoxWidth measured;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        QFont bold = box->font();
+        bold.setBold(true);
+        measured.width = box->width();
+        measured.needed = QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + 100;
+        box->close();
+    });
+    show();
+    return measured;
+}
+
+TEST(QtDialogsTest, EveryBoxIsWideEnoughForItsCaption)
+{
+    QtDialogs real;
+    Dialogs::Message small;
+    small.caption = QStringLiteral("Zelvora");
+    small.text = QStringLiteral("済");
+    const BoxWidth message = widthOfBox([&] { real.message(small); });
+    EXPECT_GE(message.width, message.needed);
+
+    const BoxWidth input = widthOfBox([&] {
+        real.input(nullptr, QStringLiteral("選択中のしおりの画像ｻｲｽﾞ変更"), QStringLiteral("画像サイズを32～200の値で指定します。"),
+                   QStringLiteral("132"));
+    });
+    EXPECT_GE(input.width, input.needed);
 }
 
 } // namespace

@@ -5,10 +5,12 @@
 #include "imaging/JpegEncoder.h"
 #include "support/FakeFrames.h"
 #include "support/GeometryPrinting.h"
+#include "support/OrdinaryUser.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -76,6 +78,30 @@ TEST_F(StartupTest, FirstStartWithoutSettingsFile)
     EXPECT_FALSE(window.menus.item(QStringLiteral("MakeIcon"))->isVisible());
     // Reading alone writes nothing.
     EXPECT_FALSE(QFileInfo::exists(ini()));
+}
+
+// An installed program started for the first time by an ordinary user whose
+// home is empty: the settings folder (~/.config/zelvora/) does not exist
+// yet.  It is made at start, the empty BookMark.dat goes into it, and no box
+// is shown.
+TEST_F(StartupTest, FirstStartOfAnOrdinaryUserWithAnEmptyHome)
+{
+    TempFolder home;
+    ASSERT_TRUE(giveToOrdinaryUser(home.path()));
+    const QString folder = home.path() + QStringLiteral(".config/zelvora/");
+    StartupEnvironment startup;
+    startup.programFolder = home.path();
+    startup.workingFolder = home.path();
+    startup.iniFileName = folder + QStringLiteral("Pixvoran.ini");
+    {
+        OrdinaryUser user;
+        ASSERT_TRUE(user.active());
+        main = std::make_unique<TMain>(fileList, startup);
+    }
+    EXPECT_TRUE(dialogs.calls().empty());
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("BookMark.dat")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(startup.iniFileName));   // reading alone writes no settings
 }
 
 TEST_F(StartupTest, StoredPlacementIsClampedToTheScreenFrameIncluded)

@@ -1,8 +1,10 @@
 #include "app/CommandLine.h"
 #include "bookmarks/BookMarkDlg.h"
+#include "support/OrdinaryUser.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -10,8 +12,11 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 // The bookmark editor: rows from the file, the commands on the selected
 // row, OK rewriting the file and Cancel leaving it alone.
@@ -145,6 +150,60 @@ TEST_F(BookMarkDlgTest, CancelLeavesTheFileByteForByte)
     dlg.CancelBtn->click();
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
     EXPECT_EQ(folder.read(QStringLiteral("BookMark.dat")), before);
+}
+
+// By keyboard alone: Tab goes from the list through every button and back,
+// Shift+Tab the other way (the list's cells do not keep it).
+TEST_F(BookMarkDlgTest, TabReachesEveryControl)
+{
+    folder.write(QStringLiteral("BookMark.dat"), kThree);
+    TBookMarkDlg dlg(file());
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    dlg.GridBookMark->setFocus();
+    const QStringList cycle{QStringLiteral("GridBookMark"), QStringLiteral("OKBtn"), QStringLiteral("CancelBtn"),
+                            QStringLiteral("BtnTitle"), QStringLiteral("BtnDel"), QStringLiteral("BtnSize"),
+                            QStringLiteral("BtnCopy"), QStringLiteral("BtnDown"), QStringLiteral("BtnUP"),
+                            QStringLiteral("GridBookMark")};
+    const auto walk = [&dlg](Qt::KeyboardModifiers modifiers) {
+        QStringList visited{QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString()};
+        for (int step = 0; step < 9; ++step) {
+            QTest::keyClick(dlg.windowHandle(), Qt::Key_Tab, modifiers);
+            visited << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+        }
+        return visited;
+    };
+    EXPECT_EQ(walk(Qt::NoModifier).join(QLatin1Char(' ')).toStdString(), cycle.join(QLatin1Char(' ')).toStdString());
+    QStringList back = cycle;
+    std::reverse(back.begin(), back.end());
+    EXPECT_EQ(walk(Qt::ShiftModifier).join(QLatin1Char(' ')).toStdString(), back.join(QLatin1Char(' ')).toStdString());
+}
+
+// An ordinary user whose BookMark.dat cannot be read (its mode changed to
+// write-only while the program runs): the editor reports the error, and OK
+// (Enter, the default button) refuses to write, so the file keeps every byte.
+TEST_F(BookMarkDlgTest, AFileThatCouldNotBeReadIsNeverWritten)
+{
+    folder.write(QStringLiteral("BookMark.dat"), kThree);
+    ASSERT_TRUE(giveToOrdinaryUser(folder.path()));
+    ASSERT_TRUE(QFile::setPermissions(file(), QFile::WriteOwner));
+    {
+        OrdinaryUser user;
+        ASSERT_TRUE(user.active());
+        dialogs.answer(Dialogs::Answer::Ok);   // the read error
+        TBookMarkDlg dlg(file());
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_EQ(dialogs.messages()[0].icon, Dialogs::Icon::Error);
+
+        dialogs.answer(Dialogs::Answer::Ok);   // OK refused
+        dlg.show();
+        QTest::keyClick(&dlg, Qt::Key_Return);
+        EXPECT_NE(dlg.result(), QDialog::Accepted);
+        ASSERT_EQ(dialogs.messages().size(), 2u);
+        EXPECT_TRUE(dialogs.messages()[1].text.contains(QStringLiteral("BookMark.dat")));
+    }
+    EXPECT_EQ(folder.read(QStringLiteral("BookMark.dat")), kThree);
 }
 
 // The copied command line, run by the shell, gives exactly the intended

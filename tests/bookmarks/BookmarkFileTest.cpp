@@ -83,6 +83,33 @@ TEST(BookmarkFile, AppendingReachesTheListAndKeepsEverything)
     EXPECT_TRUE(folder.read(QStringLiteral("fresh.dat")).isEmpty());
 }
 
+// A file of both kinds of lines: UTF-8 ones and one Shift-JIS line from an
+// older version.  Each line is read in its own encoding, and adding a
+// bookmark inserts one line before the list's end, every other byte kept.
+TEST(BookmarkFile, EachLineInItsOwnEncodingAndAddingKeepsEveryOtherByte)
+{
+    QStringEncoder toShiftJis("Shift_JIS");
+    const QByteArray utf8Line = QStringLiteral("\"夏の旅\" \"/写真/夏/\" \"\" \"\" \"132\"").toUtf8();
+    const QByteArray sjisLine = toShiftJis.encode(QStringLiteral("\"冬\" \"/写真/冬/\" \"\" \"\" \"100\""));
+    const QByteArray before = "\xEF\xBB\xBF" + utf8Line + "\r\n" + sjisLine + "\r\n\r\nメモ\r\n";
+    TempFolder folder;
+    const QString path = folder.write(QStringLiteral("BookMark.dat"), before);
+
+    EXPECT_EQ(readBookmarkLines(path), QStringList({QStringLiteral("\"夏の旅\" \"/写真/夏/\" \"\" \"\" \"132\""),
+                                                    QStringLiteral("\"冬\" \"/写真/冬/\" \"\" \"\" \"100\"")}));
+
+    appendBookmark(path, {QStringLiteral("春"), QStringLiteral("/写真/春/"), QString(), QString(), QStringLiteral("90")});
+    const QByteArray added = QStringLiteral("\"春\" \"/写真/春/\" \"\" \"\" \"90\"\r\n").toUtf8();
+    const qsizetype end = before.indexOf("\r\n\r\n") + 2;
+    EXPECT_EQ(folder.read(QStringLiteral("BookMark.dat")), before.left(end) + added + before.mid(end));
+    EXPECT_EQ(readBookmarkLines(path).value(1), QStringLiteral("\"冬\" \"/写真/冬/\" \"\" \"\" \"100\""));
+
+    // A last line without its line end gets one before the new line.
+    folder.write(QStringLiteral("open.dat"), sjisLine);
+    appendBookmark(folder.file(QStringLiteral("open.dat")), {QStringLiteral("春"), QStringLiteral("/写真/春/"), QString(), QString(), QStringLiteral("90")});
+    EXPECT_EQ(folder.read(QStringLiteral("open.dat")), sjisLine + "\r\n" + added);
+}
+
 TEST(BookmarkFile, AFileThatCannotBeReadIsNeverEmptied)
 {
     TempFolder folder;

@@ -3,12 +3,15 @@
 #include "imaging/JpegEncoder.h"
 #include "platform/Profile.h"
 #include "support/MainWindowTest.h"
+#include "support/OrdinaryUser.h"
 
 #include <QAction>
 #include <QFile>
 #include <QImage>
 #include <QMenu>
 #include <QPushButton>
+#include <QGuiApplication>
+#include <QScreen>
 
 // The しおり menu: its items from the file, opening a bookmark, adding one.
 namespace {
@@ -126,6 +129,82 @@ TEST_F(BookmarkMenuTest, TheEditorsChangesShowInTheMenu)
     });
     item("EditBookMark")->trigger();
     EXPECT_EQ(itemTitles(), QStringList({QStringLiteral("二"), QStringLiteral("一")}));
+}
+
+// The same file through the menu: 編集 reports it and does not open the
+// editor, so nothing can write the file.
+TEST_F(BookmarkMenuTest, EditingAFileThatCannotBeReadOpensNoEditor)
+{
+    const QByteArray two = "\"一\" \"/a/\" \"\" \"\" \"100\"\r\n\"二\" \"/b/\" \"\" \"\" \"100\"\r\n";
+    settings.write(QStringLiteral("BookMark.dat"), two);
+    restart();
+    ASSERT_TRUE(giveToOrdinaryUser(settings.path()));
+    ASSERT_TRUE(QFile::setPermissions(bookmarkFile(), QFile::WriteOwner));
+    {
+        OrdinaryUser user;
+        ASSERT_TRUE(user.active());
+        dialogs.answer(Dialogs::Answer::Ok);   // the read error; no editor is asked for
+        item("EditBookMark")->trigger();
+        ASSERT_EQ(dialogs.calls().size(), 1u);
+        EXPECT_EQ(dialogs.calls()[0].kind, ScriptedDialogs::Kind::Message);
+        EXPECT_EQ(dialogs.calls()[0].icon, Dialogs::Icon::Error);
+    }
+    EXPECT_EQ(settings.read(QStringLiteral("BookMark.dat")), two);
+    EXPECT_EQ(itemTitles(), QStringList({QStringLiteral("一"), QStringLiteral("二")}));
+}
+
+// Thousands of bookmarks: the menu stays on the screen, one column that
+// scrolls, so that every item can be reached.
+TEST_F(BookmarkMenuTest, AMenuOfThousandsStaysOnTheScreen)
+{
+    QByteArray lines;
+    for (int k = 1; k <= 3000; ++k)
+        lines += "\"しおり " + QByteArray::number(k) + "\" \"/p/" + QByteArray::number(k) + "/\" \"\" \"\" \"132\"\r\n";
+    settings.write(QStringLiteral("BookMark.dat"), lines);
+    restart();
+    ASSERT_EQ(main->bookmarks->items().size(), 3000);
+    QMenu* menu = main->menus.menu(QStringLiteral("BookMark"));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    menu->popup(screen.topLeft() + QPoint(100, 30));   // under its title in the menu bar
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_TRUE(screen.contains(menu->geometry()))
+        << menu->geometry().x() << "," << menu->geometry().y() << " " << menu->width() << "x" << menu->height();
+    const QRect first = menu->actionGeometry(main->bookmarks->items().first());
+    const QRect last = menu->actionGeometry(main->bookmarks->items().last());
+    EXPECT_EQ(first.left(), last.left());   // one column
+    menu->hide();
+}
+
+// A folder, thumbnail folder or prefix holding a double quote could never be
+// read back from the file: such a bookmark is refused, naming the field, and
+// neither the file nor the menu changes.
+TEST_F(BookmarkMenuTest, AFieldWithADoubleQuoteIsRefusedByName)
+{
+    const QString quoted = pictures.makeFolder(QStringLiteral("say \"hi\""));
+    const struct {
+        QString folder, thumbDir, prefix;
+        const char* field;
+    } cases[] = {
+        {quoted, QString(), QString(), "フォルダ"},
+        {pictures.path(), quoted, QString(), "ｻﾑﾈｲﾙのﾌｫﾙﾀﾞ"},
+        {pictures.path(), QString(), QStringLiteral("p\""), "ﾌﾟﾚﾌｨｯｸｽ"},
+    };
+    const QByteArray before = settings.read(QStringLiteral("BookMark.dat"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        main->folder.CurrentDir = c.folder;
+        main->folder.ThumbDir = c.thumbDir;
+        main->folder.ThumbPrefix = c.prefix;
+        dialogs.clear();
+        dialogs.answer(Dialogs::Answer::Ok);
+        main->bookmarks->AddBookMarkClick();
+        ASSERT_EQ(dialogs.calls().size(), 1u);   // no title is asked for
+        EXPECT_EQ(dialogs.calls()[0].kind, ScriptedDialogs::Kind::Message);
+        EXPECT_TRUE(dialogs.calls()[0].text.startsWith(QString::fromUtf8(c.field) + QStringLiteral("に \"")))
+            << dialogs.calls()[0].text.toStdString();
+        EXPECT_EQ(settings.read(QStringLiteral("BookMark.dat")), before);
+        EXPECT_TRUE(main->bookmarks->items().isEmpty());
+    }
 }
 
 } // namespace

@@ -20,9 +20,13 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
+#include <QTreeWidget>
 
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -111,6 +115,86 @@ TEST_F(HelpTest, ContentsAndSearch)
     EXPECT_TRUE(found.contains(59));
     EXPECT_TRUE(found.contains(500));
     EXPECT_TRUE(searchHelp(QStringLiteral("   ")).isEmpty());
+    main->help->close();
+}
+
+// The page of `context` in the help window's contents.
+QTreeWidgetItem* contentsItem(const HelpWindow& help, int context)
+{
+    for (QTreeWidgetItemIterator item(help.Contents); *item; ++item)
+        if ((*item)->data(0, Qt::UserRole).toInt() == context && (*item)->childCount() == 0)
+            return *item;
+    return nullptr;
+}
+
+// A click at `point` of `widget` and keys typed into the help window, both
+// the way the window system delivers them: through the window, which a
+// modal dialog that blocks it does not let them reach.
+void clickThroughTheWindow(QWidget& widget, QPoint point)
+{
+    QWidget* top = widget.window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget.mapTo(top, point));
+}
+
+void typeThroughTheWindow(QWidget& window, const char* text)
+{
+    for (; *text; ++text)
+        QTest::keyClick(window.windowHandle(), *text);
+}
+
+void chooseInContents(HelpWindow& help, int context)
+{
+    QTreeWidgetItem* page = contentsItem(help, context);
+    ASSERT_NE(page, nullptr);
+    help.Contents->scrollToItem(page);
+    clickThroughTheWindow(*help.Contents->viewport(), help.Contents->visualItemRect(page).center());
+}
+
+// Runs `meanwhile` while `dialog` is up, modal to the whole program as the
+// program's dialogs are, and closes it afterwards.
+void whileUp(QDialog& dialog, const std::function<void()>& meanwhile)
+{
+    QTimer::singleShot(0, &dialog, [&] {
+        meanwhile();
+        dialog.reject();
+    });
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.exec();
+}
+
+// F1 in a dialog opens the help, and the help takes clicks and typing while
+// the dialog is up (a help window open before takes them too); it stays
+// when the dialog closes.
+TEST_F(HelpTest, TheHelpWorksWhileADialogIsUp)
+{
+    TBookMarkDlg editor(settings.file(QStringLiteral("BookMark.dat")), main.get());
+    whileUp(editor, [&] {
+        editor.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+        editor.BtnDel->setFocus();
+        QTest::keyClick(editor.windowHandle(), Qt::Key_F1);
+        ASSERT_TRUE(main->help && main->help->isVisible());
+        EXPECT_EQ(main->help->shownContext(), 253);
+
+        chooseInContents(*main->help, 257);
+        EXPECT_EQ(main->help->shownContext(), 257);
+
+        clickThroughTheWindow(*main->help->Search, main->help->Search->rect().center());
+        typeThroughTheWindow(*main->help, "JPEG");
+        EXPECT_EQ(main->help->Search->text(), QStringLiteral("JPEG"));
+        EXPECT_NE(contentsItem(*main->help, 800), nullptr);
+        EXPECT_EQ(contentsItem(*main->help, 253), nullptr);   // the search leaves it out
+    });
+    EXPECT_TRUE(main->help->isVisible());
+
+    // Open before the dialog, and usable over it.
+    main->help->Search->clear();
+    TAboutBox about(main.get());
+    whileUp(about, [&] {
+        chooseInContents(*main->help, 59);
+        EXPECT_EQ(main->help->shownContext(), 59);
+    });
+    EXPECT_TRUE(main->help->isVisible());
     main->help->close();
 }
 

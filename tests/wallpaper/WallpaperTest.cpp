@@ -3,6 +3,7 @@
 #include "imaging/JpegEncoder.h"
 #include "imaging/Picture.h"
 #include "platform/Desktop.h"
+#include "platform/FileDesktop.h"
 #include "platform/Profile.h"
 #include "platform/Screen.h"
 #include "support/ScriptedDialogs.h"
@@ -12,11 +13,8 @@
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -38,12 +36,19 @@ TEST(WallpaperSize, TheExamples)
     EXPECT_EQ(wallpaperSize(2, QSize(5000, 1), screen, 150), QSize(150, 1));        // never 0
 }
 
-// A desktop that records what it was given and can refuse.
+// A desktop that records what it was given and can refuse.  Its stored
+// values are the picture and the tiling as texts.
 class RecordingDesktop final : public Desktop {
 public:
     RecordingDesktop() { setDesktop(this); }
     ~RecordingDesktop() override { setDesktop(nullptr); }
-    std::optional<DesktopWallpaper> read() override { return current; }
+    std::optional<DesktopState> read() override
+    {
+        if (!current)
+            return std::nullopt;
+        return DesktopState{*current, {{QStringLiteral("picture"), current->picture},
+                                       {QStringLiteral("tiled"), current->tiled ? QStringLiteral("1") : QStringLiteral("0")}}};
+    }
     bool apply(const DesktopWallpaper& wallpaper) override
     {
         applied.push_back(wallpaper);
@@ -52,8 +57,18 @@ public:
         current = wallpaper;
         return true;
     }
+    bool restore(const DesktopState& state) override
+    {
+        restored.push_back(state.stored);
+        if (refuses)
+            return false;
+        current = DesktopWallpaper{state.stored.value(QStringLiteral("picture")).toString(),
+                                   state.stored.value(QStringLiteral("tiled")).toString() == QLatin1String("1")};
+        return true;
+    }
     std::optional<DesktopWallpaper> current = DesktopWallpaper{QStringLiteral("/usr/share/old.png"), true};
     std::vector<DesktopWallpaper> applied;
+    std::vector<QVariantMap> restored;
     bool refuses = false;
 };
 
@@ -69,9 +84,9 @@ protected:
     void TearDown() override { setScreenSizeForTesting(QSize()); }
     std::unique_ptr<TSetWallPaperDlg> dialog()
     {
-        return std::make_unique<TSetWallPaperDlg>(pictures.path(), QStringLiteral("big.jpg"),
-                                                  Profile(settings.file(QStringLiteral("Pixvoran.ini"))),
-                                                  data.path(), temp.path());
+        return std::make_unique<TSetWallPaperDlg>(
+            pictures.path(), QStringLiteral("big.jpg"), Profile(settings.file(QStringLiteral("Pixvoran.ini"))),
+            WallpaperFiles{data.file(QStringLiteral("Pixvoran.bmp")), temp.file(QStringLiteral("Pixvoran.bmp"))});
     }
     QSize written(const TSetWallPaperDlg& dlg)
     {
@@ -112,9 +127,9 @@ TEST_F(WallpaperDlgTest, ApplyTwiceThenUndoGivesBackTheWallpaperFromBefore)
     EXPECT_TRUE(settings.read(QStringLiteral("Pixvoran.ini")).contains("[Wallpaper]\r\nSizeMode=1\r\nSize=151\r\n"));
 
     dlg->CancelBtn->click();
-    ASSERT_EQ(desktop.applied.size(), 3u);
-    EXPECT_EQ(desktop.applied[2].picture, QStringLiteral("/usr/share/old.png"));
-    EXPECT_TRUE(desktop.applied[2].tiled);
+    ASSERT_EQ(desktop.restored.size(), 1u);   // the values read when the dialog opened
+    EXPECT_EQ(desktop.restored[0].value(QStringLiteral("picture")), QStringLiteral("/usr/share/old.png"));
+    EXPECT_EQ(desktop.restored[0].value(QStringLiteral("tiled")), QStringLiteral("1"));
     EXPECT_TRUE(dialogs.calls().empty());
 }
 
@@ -153,61 +168,41 @@ TEST_F(WallpaperDlgTest, ADesktopThatRefusesIsReportedAndKeepsTheSettings)
     EXPECT_EQ(dialogs.messageTexts().last(), QStringLiteral("戻せませんでした。"));
 }
 
-// The GNOME backend for real: gsettings with its keyfile backend in a
-// folder of the test's own.
-TEST(GnomeDesktop, SetsAndReadsBackTheWallpaperKeys)
+// 表示位置 holds its two items side by side, in two columns.
+TEST_F(WallpaperDlgTest, ThePositionsStandInTwoColumns)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("gsettings")).isEmpty())
-        GTEST_SKIP() << "gsettings is not installed";
-    TempFolder home;
-    qputenv("GSETTINGS_BACKEND", "keyfile");
-    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-
-    GnomeDesktop gnome;
-    ASSERT_TRUE(gnome.apply({QStringLiteral("/pictures/a b.bmp"), true}));
-    std::optional<DesktopWallpaper> read = gnome.read();
-    ASSERT_TRUE(read);
-    EXPECT_EQ(read->picture, QStringLiteral("/pictures/a b.bmp"));
-    EXPECT_TRUE(read->tiled);
-    ASSERT_TRUE(gnome.apply({QStringLiteral("/pictures/c.bmp"), false}));
-    read = gnome.read();
-    ASSERT_TRUE(read);
-    EXPECT_EQ(read->picture, QStringLiteral("/pictures/c.bmp"));
-    EXPECT_FALSE(read->tiled);
-    EXPECT_TRUE(home.read(QStringLiteral("glib-2.0/settings/keyfile")).contains("file:///pictures/c.bmp"));
-
-    qputenv("XDG_CONFIG_HOME", savedConfig);
-    qunsetenv("GSETTINGS_BACKEND");
+    const auto dlg = dialog();
+    dlg->show();
+    const QRect tile = dlg->RadioTile->item(0)->geometry();
+    const QRect centre = dlg->RadioTile->item(1)->geometry();
+    EXPECT_EQ(tile.top(), centre.top());
+    EXPECT_GT(centre.left(), tile.right());
+    EXPECT_LE(centre.right(), dlg->RadioTile->contentsRect().right());
 }
 
-// The KDE script takes the picture as a string literal: no name can end the
-// string and add script of its own.
-TEST(KdeDesktop, ThePictureIsAStringLiteral)
-{
-    const QString script = KdeDesktop::applyScript({QStringLiteral("/p/a\"b\\c\n); evil(\".bmp"), true});
-    EXPECT_TRUE(script.contains(QStringLiteral("d.writeConfig(\"Image\", \"file:///p/a%22b%5Cc%0A); evil(%22.bmp\");")))
-        << script.toStdString();
-    EXPECT_TRUE(script.contains(QStringLiteral("d.writeConfig(\"FillMode\", 3);")));
-    EXPECT_TRUE(KdeDesktop::applyScript({QStringLiteral("/x.bmp"), false}).contains(QStringLiteral("\"FillMode\", 6)")));
-}
-
-TEST(PortalDesktop, ThePictureStaysOneStringOfTheCall)
-{
-    const QStringList arguments = PortalDesktop::callArguments({QStringLiteral("/p/it's a\\b.bmp"), false});
-    EXPECT_EQ(arguments.value(9), QStringLiteral("'file:///p/it%27s%20a%5Cb.bmp'"));
-    EXPECT_EQ(arguments.value(7), QStringLiteral("org.freedesktop.portal.Wallpaper.SetWallpaperURI"));
-}
-
-TEST(FileDesktop, ReadsWhatItWrote)
+// The file desktop puts back its file as it was, byte for byte, or removes
+// the file it made.
+TEST(FileDesktop, ReadsWhatItWroteAndPutsTheFileBack)
 {
     TempFolder folder;
-    FileDesktop file(folder.file(QStringLiteral("desktop.ini")));
-    ASSERT_TRUE(file.apply({QStringLiteral("/x/y.bmp"), true}));
-    const std::optional<DesktopWallpaper> read = file.read();
-    ASSERT_TRUE(read);
-    EXPECT_EQ(read->picture, QStringLiteral("/x/y.bmp"));
-    EXPECT_TRUE(read->tiled);
+    const QByteArray before = "; the user's notes\r\n[Desktop]\r\nWallpaper = \"/x/it's.bmp\"\r\nTileWallpaper=1\r\n";
+    const QString path = folder.write(QStringLiteral("desktop.ini"), before);
+    FileDesktop file(path);
+    const std::optional<DesktopState> state = file.read();
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->wallpaper.picture, QStringLiteral("/x/it's.bmp"));
+    EXPECT_TRUE(state->wallpaper.tiled);
+    ASSERT_TRUE(file.apply({QStringLiteral("/y/z.bmp"), false}));
+    EXPECT_NE(folder.read(QStringLiteral("desktop.ini")), before);
+    ASSERT_TRUE(file.restore(*state));
+    EXPECT_EQ(folder.read(QStringLiteral("desktop.ini")), before);
+
+    FileDesktop fresh(folder.file(QStringLiteral("none.ini")));
+    const std::optional<DesktopState> none = fresh.read();
+    ASSERT_TRUE(none);
+    ASSERT_TRUE(fresh.apply({QStringLiteral("/y/z.bmp"), true}));
+    ASSERT_TRUE(fresh.restore(*none));
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("none.ini"))));
     EXPECT_FALSE(NoDesktop().apply({QStringLiteral("/x/y.bmp"), false}));
 }
 
