@@ -156,11 +156,26 @@ std::vector<int> exchangeSortOrder(const std::vector<int>& rank, int rankCount)
     return order;
 }
 
+namespace {
+
+std::optional<QLocale>& userLocaleForTesting()
+{
+    static std::optional<QLocale> locale;
+    return locale;
+}
+
+} // namespace
+
+void setUserLocaleForTesting(const std::optional<QLocale>& locale)
+{
+    userLocaleForTesting() = locale;
+}
+
 QCollator nameCollator()
 {
     // Names sort by the rules of the user's own language (the program's
     // default locale is Japanese whatever the system's).
-    QLocale locale = QLocale::system();
+    QLocale locale = userLocaleForTesting().value_or(QLocale::system());
     // The C locale has no collation rules of its own; the program's home is
     // Japanese, so sort names the Japanese way there.
     if (locale.language() == QLocale::C)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QCollator>
+#include <QLocale>
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 // The order of the program's sorts: the exchange sort, which for i = 0..n-2
@@ -35,6 +37,11 @@ std::vector<int> denseRanks(int n, Less less, int& rankCount)
     return rank;
 }
 
-// The collation of file names and plate texts: the user's locale, letter case
-// ignored; Japanese where the locale is C.
+// The collation of file names and plate texts: the user's locale (the
+// system's, not the program's Japanese default), letter case ignored;
+// Japanese where the locale is C.
 QCollator nameCollator();
+
+// Tests stand in another user's locale for the system's; an empty one
+// restores the system's.
+void setUserLocaleForTesting(const std::optional<QLocale>& locale);

@@ -1,3 +1,4 @@
+#include "grid/ExchangeSort.h"
 #include "grid/FolderListing.h"
 
 #include "support/TempFolder.h"
@@ -327,14 +328,12 @@ const SortCase sortCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, SortTest, ::testing::ValuesIn(sortCases),
                          [](const auto& info) { return testName(info.param.what); });
 
-// Restores the default locale after a test changes it.
-class DefaultLocale {
+// Stands in a user's locale for the system's while it lives.  The
+// program's own default locale (Japanese) plays no part in the order.
+class UserLocale {
 public:
-    explicit DefaultLocale(const QLocale& locale) { QLocale::setDefault(locale); }
-    ~DefaultLocale() { QLocale::setDefault(saved_); }
-
-private:
-    QLocale saved_;
+    explicit UserLocale(const QLocale& locale) { setUserLocaleForTesting(locale); }
+    ~UserLocale() { setUserLocaleForTesting(std::nullopt); }
 };
 
 TEST(SortNames, CLocaleCollatesAsJapanese)
@@ -350,7 +349,7 @@ TEST(SortNames, CLocaleCollatesAsJapanese)
          {QString::fromUtf8("一.jpg"), QString::fromUtf8("亜.jpg")}},
     };
     for (const auto& c : cases) {
-        DefaultLocale scoped(c.locale);
+        const UserLocale scoped(c.locale);
         ImageList copy = list;
         sortListing(copy, SortByName, 0);
         EXPECT_EQ(names(copy), c.expected) << c.locale.name().toStdString();
