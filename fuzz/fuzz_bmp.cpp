@@ -57,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         QBuffer buffer;
         open(buffer);
-        int bits = 0;
-        check(readBmpAsStored(buffer, bits), true);
+        BmpLayout layout;
+        check(readBmpAsStored(buffer, layout), true);
     }
     return 0;
 }

@@ -158,11 +158,12 @@ bool rewriteBmpAsStored(const QString& source, const QString& destination, QSize
 {
     QFile file(source);
     openForReading(file);
-    int bits = 0;
-    const DecodedPicture stored = readBmpAsStored(file, bits);
+    BmpLayout layout;
+    const DecodedPicture stored = readBmpAsStored(file, layout);
     if (stored.status != LoadStatus::Loaded)
         return false;
     size = stored.image.size();
+    int bits = layout.bitsPerPixel;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 32)
         bits = 24;
     writeBmp(destination, stored.image, bits);
