@@ -26,6 +26,8 @@ convert "$work/b.ppm" -colors 200 -type Palette bmp3:bmp/pal8.bmp
 convert "$work/b.ppm" -colors 200 -type Palette -compress RLE bmp3:bmp/rle8.bmp
 convert "$work/b.ppm" -monochrome bmp3:bmp/mono.bmp
 convert "$work/b.ppm" -define bmp:subtype=RGB565 bmp:bmp/rgb565.bmp
+convert "$work/b.ppm" -define bmp:subtype=RGB555 bmp:bmp/rgb555-v5.bmp
+convert "$work/b.ppm" -alpha on -channel A -evaluate set 50% +channel -define bmp:subtype=ARGB4444 bmp:bmp/argb4444-v5.bmp
 convert "$work/b.ppm" bmp2:bmp/os2.bmp
 
 printf '[Option]\r\nSize=96\r\nLeft=-12\r\n[BatchCopy]\r\nDir="/tmp/out/"\r\nSizeMode=2\r\n\r\n[DirWindow]\r\nLink=1\r\n' > profile/settings.ini

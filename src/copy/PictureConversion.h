@@ -22,8 +22,9 @@ struct JpegSettings {
 // replacing a file of that name.  The file is written under a temporary
 // name in `TargetDir` and renamed into place, so it is whole whenever it
 // exists.  A bitmap written as a bitmap at its own size keeps its pixel
-// format (1, 4, 8, 16, 24 or 32 bits, written without colour masks: 16 bits
-// as 5-5-5); every other bitmap is written with 24 bits.  `out` gets the size the picture is (or would be) written at.
+// format and every pixel (rewriteBmpAsStored: 16 bits with their own colour
+// masks); every other bitmap is written with 24 bits.  `out` gets the size
+// the picture is (or would be) written at.
 //
 // False when the file's content is not a readable picture (nothing is
 // written).  Throws FileReadError when the file cannot be read and

@@ -114,7 +114,7 @@ bool loadFromCache(const QString& path, Picture::Kind kind, const ThumbnailKey& 
     const std::optional<QSize> declared = readPictureSize(file, kind);
     if (!declared || declared->isEmpty())
         return false;
-    if (kind == Picture::Kind::Jpeg && declaresMoreThanFileHolds(declared->width(), declared->height(), result.before.size))
+    if (declaresMoreThanFileHolds(declared->width(), declared->height(), result.before.size))
         return false;
     if (kind != Picture::Kind::Jpeg && exceedsPixelLimit(declared->width(), declared->height()))
         return false;

@@ -1,18 +1,21 @@
 #include "imaging/BmpRowReader.h"
 
+#include "imaging/BmpRle.h"
+#include "imaging/BmpRowConverter.h"
 #include "imaging/FileRanges.h"
+#include "imaging/MemoryBudget.h"
 #include "imaging/NearestScale.h"
 #include "imaging/PictureFileErrors.h"
 #include "imaging/PictureMemory.h"
 
+#include <QBuffer>
 #include <QFileDevice>
-#include <QImage>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -20,168 +23,95 @@
 
 namespace {
 
-constexpr int kFileHeaderBytes = 14;
-constexpr std::uint32_t kOs2HeaderBytes = 12;
-constexpr std::uint32_t kWindowsHeaderBytes = 40;
-constexpr std::uint32_t kVersion4HeaderBytes = 108;
-constexpr std::uint32_t kVersion5HeaderBytes = 124;
-// Rows longer than this are left to the whole-picture read rather than held
-// in a row buffer.
-constexpr qint64 kLargestRowBytes = qint64(16) << 20;
 // The kept rows are read in batches of this many bytes (at least a row) and
 // at most this many rows.
 constexpr qint64 kBatchBytes = qint64(256) << 10;
 constexpr qint64 kMostRowsPerBatch = 128;
 
-struct Layout {
-    int width = 0;
-    int height = 0;          // rows, whichever way they are stored
-    bool bottomUp = true;
-    int bitsPerPixel = 0;
-    qint64 pixelStart = 0;   // from the start of the bitmap
-    qint64 rowBytes = 0;     // rows are padded to four bytes
-    std::vector<QRgb> palette;
-};
-
-std::uint32_t little32(const uchar* at)
-{
-    return std::uint32_t(at[0]) | std::uint32_t(at[1]) << 8 | std::uint32_t(at[2]) << 16
-        | std::uint32_t(at[3]) << 24;
-}
-
-std::uint16_t little16(const uchar* at)
-{
-    return std::uint16_t(at[0] | at[1] << 8);
-}
-
-// The layout of a bitmap this reader takes, from its first bytes; nullopt
-// for every other file.
-std::optional<Layout> layoutOf(const QByteArray& start, qint64 fileBytes)
-{
-    const auto* bytes = reinterpret_cast<const uchar*>(start.constData());
-    if (start.size() < kFileHeaderBytes + 16 || bytes[0] != 'B' || bytes[1] != 'M')
-        return std::nullopt;
-    const std::uint32_t offset = little32(bytes + 10);
-    const std::uint32_t headerBytes = little32(bytes + 14);
-    const uchar* header = bytes + kFileHeaderBytes;
-
-    Layout layout;
-    std::int64_t width = 0;
-    std::int64_t height = 0;
-    int planes = 0;
-    std::uint32_t compression = 0;
-    std::uint32_t coloursUsed = 0;
-    int paletteEntryBytes = 4;
-    if (headerBytes == kOs2HeaderBytes) {
-        width = std::int16_t(little16(header + 4));
-        height = std::int16_t(little16(header + 6));
-        planes = little16(header + 8);
-        layout.bitsPerPixel = little16(header + 10);
-        paletteEntryBytes = 3;
-        if (height < 0)
-            return std::nullopt;
-    } else if (headerBytes == kWindowsHeaderBytes || headerBytes == kVersion4HeaderBytes
-               || headerBytes == kVersion5HeaderBytes) {
-        if (start.size() < qsizetype(kFileHeaderBytes + headerBytes))
-            return std::nullopt;
-        width = std::int32_t(little32(header + 4));
-        height = std::int32_t(little32(header + 8));
-        planes = little16(header + 12);
-        layout.bitsPerPixel = little16(header + 14);
-        compression = little32(header + 16);
-        coloursUsed = little32(header + 32);
-        // The later headers are read by Qt with their palette where the
-        // 40-byte header's would be, and the last one with a field that must
-        // be zero: such bitmaps are left to Qt.
-        if (headerBytes != kWindowsHeaderBytes && layout.bitsPerPixel <= 8)
-            return std::nullopt;
-        if (headerBytes == kVersion5HeaderBytes && little32(header + 120) != 0)
-            return std::nullopt;
-    } else {
-        return std::nullopt;
-    }
-
-    constexpr std::uint32_t kUncompressed = 0;
-    const int bits = layout.bitsPerPixel;
-    if (planes != 1 || compression != kUncompressed
-        || !(bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32))
-        return std::nullopt;
-    if (width <= 0 || height == 0 || height == INT32_MIN)
-        return std::nullopt;
-    layout.bottomUp = height > 0;
-    height = height < 0 ? -height : height;
-    if (exceedsPixelLimit(width, height))
-        return std::nullopt;
-    layout.width = int(width);
-    layout.height = int(height);
-
-    qint64 paletteBytes = 0;
-    if (bits <= 8) {
-        const std::uint32_t entries = coloursUsed != 0 ? coloursUsed : 1u << bits;
-        if (entries > 256)
-            return std::nullopt;
-        paletteBytes = qint64(entries) * paletteEntryBytes;
-        const qint64 paletteStart = kFileHeaderBytes + qint64(headerBytes);
-        if (start.size() < paletteStart + paletteBytes)
-            return std::nullopt;
-        layout.palette.reserve(entries);
-        for (std::uint32_t i = 0; i < entries; ++i) {
-            const uchar* entry = bytes + paletteStart + qint64(i) * paletteEntryBytes;
-            layout.palette.push_back(qRgb(entry[2], entry[1], entry[0]));
-        }
-    }
-    // Pixel data that starts inside the headers or the palette is read by Qt
-    // from elsewhere: left to Qt.
-    if (qint64(offset) < kFileHeaderBytes + qint64(headerBytes) + paletteBytes)
-        return std::nullopt;
-    layout.pixelStart = offset;
-    layout.rowBytes = (qint64(width) * bits + 31) / 32 * 4;
-    if (layout.rowBytes > kLargestRowBytes || layout.pixelStart + layout.rowBytes * height > fileBytes)
-        return std::nullopt;
-    return layout;
-}
+// The most a sequential device gives: the largest uncompressed bitmap the
+// program reads.
+constexpr qint64 kMostSequentialBytes = kMaxPicturePixels * 4 + kMostBmpHeaderBytes;
 
 // Reads a bitmap's bytes by their offset from its start: positional reads
 // where the device is a file with a handle (they leave its position and Qt's
-// buffer alone), else seeking and reading the device.  Throws on a read
-// error.
+// buffer alone), else seeking and reading the device, which is put back
+// where it was at the end.  A sequential device is read into memory first.
+// Throws on a read error.
 class RowSource {
 public:
     explicit RowSource(QIODevice& device)
-        : device_(device), start_(device.pos())
+        : original_(device), device_(&device), start_(device.isSequential() ? 0 : device.pos())
     {
-        const auto* file = qobject_cast<QFileDevice*>(&device);
+        if (device.isSequential()) {
+            copy_.setData(device.read(kMostSequentialBytes));
+            const auto* file = qobject_cast<const QFileDevice*>(&device);
+            if (file && file->error() == QFileDevice::ReadError)
+                fail(device.errorString());
+            copy_.open(QIODevice::ReadOnly);
+            device_ = &copy_;
+        }
+        const auto* file = qobject_cast<QFileDevice*>(device_);
         handle_ = file ? file->handle() : -1;
+        bytes_ = std::max<qint64>(device_->size() - start_, 0);
     }
 
-    // The bytes from `at` on, as many of `count` as the device holds.
-    QByteArray readUpTo(qint64 at, qint64 count)
+    ~RowSource()
     {
-        if (handle_ < 0)
-            return at == 0 ? device_.peek(count) : QByteArray();
-        QByteArray bytes(count, Qt::Uninitialized);
+        if (handle_ < 0 && device_ == &original_)
+            original_.seek(start_);
+    }
+
+    RowSource(const RowSource&) = delete;
+    RowSource& operator=(const RowSource&) = delete;
+
+    // The bitmap's bytes: the device's from where it was given on.
+    qint64 size() const { return bytes_; }
+
+    // Up to `count` bytes from `at` on, as many as the device holds.
+    qint64 readUpTo(qint64 at, uchar* into, qint64 count)
+    {
+        count = std::clamp<qint64>(bytes_ - at, 0, count);
         qint64 done = 0;
+        if (handle_ >= 0) {
+            while (done < count) {
+                const ssize_t got = ::pread(handle_, into + done, size_t(count - done), off_t(start_ + at + done));
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got < 0)
+                    fail(QString::fromLocal8Bit(std::strerror(errno)));
+                if (got == 0)
+                    break;
+                done += got;
+            }
+            return done;
+        }
+        if (count > 0 && !device_->seek(start_ + at))
+            fail(device_->errorString());
         while (done < count) {
-            const ssize_t got = ::pread(handle_, bytes.data() + done, size_t(count - done), off_t(start_ + at + done));
-            if (got < 0 && errno == EINTR)
-                continue;
+            const qint64 got = device_->read(reinterpret_cast<char*>(into) + done, count - done);
             if (got < 0)
-                fail(QString::fromLocal8Bit(std::strerror(errno)));
+                fail(device_->errorString());
             if (got == 0)
                 break;
             done += got;
         }
-        bytes.truncate(done);
+        return done;
+    }
+
+    QByteArray readUpTo(qint64 at, qint64 count)
+    {
+        QByteArray bytes(qsizetype(std::clamp<qint64>(bytes_ - at, 0, count)), Qt::Uninitialized);
+        bytes.truncate(qsizetype(readUpTo(at, reinterpret_cast<uchar*>(bytes.data()), bytes.size())));
         return bytes;
     }
 
-    // Reads every range: true when all were read whole, false when the file
-    // has become shorter.
+    // Reads every range (each inside size()): true when all were read
+    // whole, false when the file has become shorter meanwhile.
     bool read(std::span<FileRange> ranges)
     {
         if (handle_ < 0) {
             for (const FileRange& range : ranges) {
-                if (!readFromDevice(range))
+                if (readUpTo(range.offset, range.into, range.length) != range.length)
                     return false;
             }
             return true;
@@ -194,99 +124,20 @@ public:
         return result.outcome == RangesRead::Outcome::Whole;
     }
 
-    // Puts the device back where it was: positional reads never moved it.
-    void rewind()
-    {
-        if (handle_ < 0)
-            device_.seek(start_);
-    }
-
 private:
-    bool readFromDevice(const FileRange& range)
-    {
-        if (!device_.seek(start_ + range.offset))
-            return false;
-        for (qint64 done = 0; done < range.length;) {
-            const qint64 got = device_.read(reinterpret_cast<char*>(range.into) + done, range.length - done);
-            if (got < 0)
-                fail(device_.errorString());
-            if (got == 0)
-                return false;
-            done += got;
-        }
-        return true;
-    }
-
     [[noreturn]] void fail(const QString& reason) const
     {
-        const auto* file = qobject_cast<const QFileDevice*>(&device_);
+        const auto* file = qobject_cast<const QFileDevice*>(&original_);
         throw FileReadError(file ? file->fileName() : QString(), reason);
     }
 
-    QIODevice& device_;
+    QIODevice& original_;
+    QIODevice* device_;
+    QBuffer copy_;
     const qint64 start_;
+    qint64 bytes_ = 0;
     int handle_ = -1;
 };
-
-// Puts the kept pixels of one stored row into a row of the thumbnail;
-// false when a palette index lies outside the palette.
-bool pickPixels(const Layout& layout, const uchar* row, const std::vector<int>& columns, uchar* target)
-{
-    const auto put = [&target](QRgb colour) {
-        target[0] = uchar(qRed(colour));
-        target[1] = uchar(qGreen(colour));
-        target[2] = uchar(qBlue(colour));
-        target += 3;
-    };
-    const auto putIndex = [&](unsigned index) {
-        if (index >= layout.palette.size())
-            return false;
-        put(layout.palette[index]);
-        return true;
-    };
-    switch (layout.bitsPerPixel) {
-    case 32:
-    case 24: {
-        const int step = layout.bitsPerPixel / 8;
-        for (const int x : columns) {
-            const uchar* pixel = row + qint64(x) * step;  // blue, green, red (, unused)
-            target[0] = pixel[2];
-            target[1] = pixel[1];
-            target[2] = pixel[0];
-            target += 3;
-        }
-        return true;
-    }
-    case 16:
-        // 5 bits of each colour, each widened by shifting: 31 becomes 248.
-        for (const int x : columns) {
-            const unsigned value = little16(row + qint64(x) * 2);
-            target[0] = uchar((value >> 10 & 0x1f) << 3);
-            target[1] = uchar((value >> 5 & 0x1f) << 3);
-            target[2] = uchar((value & 0x1f) << 3);
-            target += 3;
-        }
-        return true;
-    case 8:
-        for (const int x : columns) {
-            if (!putIndex(row[x]))
-                return false;
-        }
-        return true;
-    case 4:
-        for (const int x : columns) {
-            if (!putIndex(x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0f))
-                return false;
-        }
-        return true;
-    default:
-        for (const int x : columns) {
-            if (!putIndex(row[x / 8] >> (7 - x % 8) & 1))
-                return false;
-        }
-        return true;
-    }
-}
 
 // kBatchBytes for the calling thread's batches of rows, kept from one
 // picture to the next and taken from the picture memory, which is present at
@@ -299,80 +150,198 @@ uchar* keptBatchMemory()
     return memory.isNull() ? nullptr : memory.bits();
 }
 
-} // namespace
+// Where the picture's pixels come from, and where they go.
+struct Selection {
+    std::vector<int> columns;  // the source column of each column of the picture
+    std::vector<int> rows;     // the source row (top row 0) of each row
+    bool indexed = false;      // palette indexes rather than colours
 
-std::optional<DecodedPicture> readBmpRowsReduced(QIODevice& device, const std::function<QSize(QSize)>& reducedSize)
+    bool repeats(int y, int first) const { return y > first && rows[size_t(y)] == rows[size_t(y - 1)]; }
+};
+
+void convertRow(const BmpRowConverter& converter, const Selection& selection, const uchar* row, uchar* into)
 {
-    if (device.isSequential())
-        return std::nullopt;
-    RowSource source(device);
-    // The headers and the largest palette (124 + 256 * 4 bytes).
-    const QByteArray start = source.readUpTo(0, kFileHeaderBytes + kVersion5HeaderBytes + 256 * 4);
-    const std::optional<Layout> layout = layoutOf(start, device.size() - device.pos());
-    if (!layout)
-        return std::nullopt;
+    if (selection.indexed)
+        converter.toIndexes(row, selection.columns, into);
+    else
+        converter.toRgb(row, selection.columns, into);
+}
 
-    DecodedPicture result;
-    result.status = LoadStatus::Loaded;
-    result.fullSize = QSize(layout->width, layout->height);
-    const QSize target = reducedSize(result.fullSize);
-    if (target.isEmpty())
-        return result;
-    QImage thumbnail = newPicture(target, QImage::Format_RGB888);
-    if (thumbnail.isNull())
-        return DecodedPicture::tooLargeFor(result.fullSize, std::int64_t(target.width()) * target.height() * 3);
-
-    std::vector<int> columns(size_t(target.width()));
-    for (int x = 0; x < target.width(); ++x)
-        columns[size_t(x)] = nearestSourceIndex(x, layout->width, target.width());
-    // The stored rows the reduction keeps, read a batch at a time; a row
-    // the thumbnail repeats is read once and copied.
-    std::vector<int> sourceRows(size_t(target.height()));
-    for (int y = 0; y < target.height(); ++y)
-        sourceRows[size_t(y)] = nearestSourceIndex(y, layout->height, target.height());
-    const auto repeats = [&](int y, int first) { return y > first && sourceRows[size_t(y)] == sourceRows[size_t(y - 1)]; };
-    const int rowsPerBatch = int(std::clamp<qint64>(kBatchBytes / layout->rowBytes, 1, kMostRowsPerBatch));
+// The kept rows of an uncompressed bitmap, read from the file a batch at a
+// time.  Rows the file lacks, wholly or partly, are zero bytes.
+void readStoredRows(RowSource& source, const BmpLayout& layout, const Selection& selection, QImage& picture)
+{
+    const BmpRowConverter converter(layout);
+    const qint64 rowBytes = layout.rowBytes;
+    const int height = picture.height();
+    const int rowsPerBatch = int(std::clamp<qint64>(kBatchBytes / rowBytes, 1, kMostRowsPerBatch));
     std::vector<uchar> ownRows;
-    uchar* batch = size_t(rowsPerBatch) * size_t(layout->rowBytes) <= size_t(kBatchBytes) ? keptBatchMemory() : nullptr;
+    uchar* batch = rowsPerBatch * rowBytes <= kBatchBytes ? keptBatchMemory() : nullptr;
     if (!batch) {
-        ownRows.resize(size_t(rowsPerBatch) * size_t(layout->rowBytes));
+        ownRows.resize(size_t(rowsPerBatch * rowBytes));
         batch = ownRows.data();
     }
+    const size_t pictureRowBytes = size_t(picture.width()) * (selection.indexed ? 1 : 3);
+    std::vector<int> storedRows;
     std::vector<FileRange> ranges;
+    storedRows.reserve(size_t(rowsPerBatch));
     ranges.reserve(size_t(rowsPerBatch));
-    const size_t thumbnailRowBytes = size_t(target.width()) * 3;
-    for (int first = 0; first < target.height();) {
-        ranges.clear();
+    for (int first = 0; first < height;) {
+        // The distinct rows of this batch, in the picture's order; a row
+        // the picture repeats is read once and copied.
+        storedRows.clear();
         int end = first;
-        for (; end < target.height(); ++end) {
-            if (repeats(end, first))
+        for (; end < height; ++end) {
+            if (selection.repeats(end, first))
                 continue;
-            if (int(ranges.size()) == rowsPerBatch)
+            if (int(storedRows.size()) == rowsPerBatch)
                 break;
-            const int storedRow = layout->bottomUp ? layout->height - 1 - sourceRows[size_t(end)] : sourceRows[size_t(end)];
-            ranges.push_back(FileRange{layout->pixelStart + qint64(storedRow) * layout->rowBytes, layout->rowBytes,
-                                       batch + ranges.size() * size_t(layout->rowBytes)});
+            const int row = selection.rows[size_t(end)];
+            storedRows.push_back(layout.bottomUp ? layout.height - 1 - row : row);
         }
-        if (!source.read(ranges)) {
-            source.rewind();
-            return std::nullopt;
+        // In the batch the rows lie in the file's order, so rows next to each
+        // other in the file are read as one range.
+        const size_t count = storedRows.size();
+        const auto slotOf = [&](size_t i) { return layout.bottomUp ? count - 1 - i : i; };
+        ranges.clear();
+        for (size_t slot = 0; slot < count; ++slot) {
+            const qint64 offset = layout.pixelStart + qint64(storedRows[slotOf(slot)]) * rowBytes;
+            uchar* into = batch + slot * size_t(rowBytes);
+            const qint64 held = std::clamp<qint64>(source.size() - offset, 0, rowBytes);
+            std::memset(into + held, 0, size_t(rowBytes - held));
+            if (held == 0)
+                continue;
+            FileRange* last = ranges.empty() ? nullptr : &ranges.back();
+            if (last && last->offset + last->length == offset && last->into + last->length == into)
+                last->length += held;
+            else
+                ranges.push_back(FileRange{offset, held, into});
         }
-        const uchar* row = batch;
+        if (!source.read(ranges))
+            std::memset(batch, 0, count * size_t(rowBytes));  // the file became shorter
+        size_t next = 0;
         for (int y = first; y < end; ++y) {
-            uchar* into = thumbnail.scanLine(y);
-            if (repeats(y, first)) {
-                std::memcpy(into, thumbnail.constScanLine(y - 1), thumbnailRowBytes);
+            uchar* into = picture.scanLine(y);
+            if (selection.repeats(y, first)) {
+                std::memcpy(into, picture.constScanLine(y - 1), pictureRowBytes);
                 continue;
             }
-            if (!pickPixels(*layout, row, columns, into)) {
-                source.rewind();
-                return std::nullopt;
-            }
-            row += layout->rowBytes;
+            convertRow(converter, selection, batch + slotOf(next++) * size_t(rowBytes), into);
         }
         first = end;
     }
-    source.rewind();
-    result.image = std::move(thumbnail);
+}
+
+// The kept rows of a run-length encoded bitmap, expanded whole into
+// `expanded` first.
+void readEncodedRows(RowSource& source, const BmpLayout& layout, const Selection& selection, QImage& expanded,
+                     QImage& picture)
+{
+    const QImage::Format format =
+        layout.compression == BmpCompression::Rle24 ? QImage::Format_RGB888 : QImage::Format_Grayscale8;
+    if (expanded.size() != layout.size() || expanded.format() != format) {
+        expanded = QImage();
+        expanded = QImage(layout.size(), format);
+        if (expanded.isNull())
+            throw std::bad_alloc();
+    }
+    expanded.fill(0);
+    qint64 at = layout.pixelStart;
+    expandBmpRle(layout, BmpRleTarget{expanded.bits(), expanded.bytesPerLine()},
+                 [&source, &at](uchar* into, qsizetype capacity) {
+                     const qint64 got = source.readUpTo(at, into, capacity);
+                     at += got;
+                     return qsizetype(got);
+                 });
+    const BmpRowConverter converter(layout);
+    const size_t pictureRowBytes = size_t(picture.width()) * (selection.indexed ? 1 : 3);
+    for (int y = 0; y < picture.height(); ++y) {
+        if (selection.repeats(y, 0))
+            std::memcpy(picture.scanLine(y), picture.constScanLine(y - 1), pictureRowBytes);
+        else
+            convertRow(converter, selection, expanded.constScanLine(selection.rows[size_t(y)]), picture.scanLine(y));
+    }
+}
+
+DecodedPicture refused(const QString& why, QSize fullSize)
+{
+    DecodedPicture result = DecodedPicture::notDecodable(why);
+    result.fullSize = fullSize;
+    return result;
+}
+
+} // namespace
+
+DecodedPicture readBmpPixels(QIODevice& device, const std::function<QSize(QSize)>& target, BmpPixels pixels,
+                             QImage& scratch, BmpLayout* layoutOut)
+{
+    RowSource source(device);
+    const BmpHeaderRead header = readBmpHeader(source.readUpTo(0, kMostBmpHeaderBytes), source.size());
+    if (!header.layout)
+        return DecodedPicture::notDecodable(header.problem);
+    const BmpLayout& layout = *header.layout;
+    const QSize full = layout.size();
+    const std::int64_t width = layout.width;
+    const std::int64_t height = layout.height;
+    if (exceedsPixelLimit(width, height))
+        return refused(QStringLiteral("the picture declares %1 x %2 pixels, more than the program decodes")
+                           .arg(width)
+                           .arg(height),
+                       full);
+    if (declaresMoreThanFileHolds(width, height, source.size()))
+        return refused(declaresMoreThanFileHoldsText(width, height, source.size()), full);
+
+    DecodedPicture result;
+    result.status = LoadStatus::Loaded;
+    result.fullSize = full;
+    const QSize size = target(full);
+    if (size.isEmpty()) {
+        if (layoutOut)
+            *layoutOut = layout;
+        return result;
+    }
+
+    Selection selection;
+    selection.indexed = pixels == BmpPixels::AsStored && layout.bitsPerPixel <= 8;
+    const bool encoded = layout.compression == BmpCompression::Rle4 || layout.compression == BmpCompression::Rle8
+        || layout.compression == BmpCompression::Rle24;
+    // The picture, the expanded rows of an encoded bitmap, and a batch
+    // larger than the memory kept for batches.
+    const std::int64_t pictureBytes = std::int64_t(size.width()) * size.height() * (selection.indexed ? 1 : 3);
+    const std::int64_t expandedBytes = encoded ? width * height * (layout.compression == BmpCompression::Rle24 ? 3 : 1) : 0;
+    const std::int64_t batchBytes = !encoded && layout.rowBytes > kBatchBytes ? layout.rowBytes : 0;
+    const std::int64_t needed = pictureBytes + expandedBytes + batchBytes;
+    PictureMemoryReservation reservation;
+    if (width * height > kPixelsAnyFileMayDeclare) {
+        if (needed > pictureMemoryBudget())
+            return DecodedPicture::tooLargeFor(full, needed);
+        reservation.hold(needed);
+    }
+    QImage picture = newPicture(size, selection.indexed ? QImage::Format_Indexed8 : QImage::Format_RGB888);
+    if (picture.isNull())
+        return DecodedPicture::tooLargeFor(full, needed);
+
+    selection.columns.resize(size_t(size.width()));
+    for (int x = 0; x < size.width(); ++x)
+        selection.columns[size_t(x)] = nearestSourceIndex(x, layout.width, size.width());
+    selection.rows.resize(size_t(size.height()));
+    for (int y = 0; y < size.height(); ++y)
+        selection.rows[size_t(y)] = nearestSourceIndex(y, layout.height, size.height());
+    try {
+        if (encoded)
+            readEncodedRows(source, layout, selection, scratch, picture);
+        else
+            readStoredRows(source, layout, selection, picture);
+    } catch (const std::bad_alloc&) {
+        return DecodedPicture::tooLargeFor(full, needed);
+    }
+    if (selection.indexed) {
+        QList<QRgb> colours(layout.palette.begin(), layout.palette.end());
+        colours.resize(qsizetype(1) << layout.bitsPerPixel, qRgb(0, 0, 0));
+        picture.setColorTable(colours);
+    }
+    if (layoutOut)
+        *layoutOut = layout;
+    result.image = std::move(picture);
     return result;
 }

@@ -1,33 +1,51 @@
 #pragma once
 
+#include "imaging/BmpHeader.h"
 #include "imaging/DecodedPicture.h"
 
 #include <QIODevice>
+#include <QImage>
 #include <QSize>
 
 #include <functional>
-#include <optional>
 
-// A thumbnail of an uncompressed bitmap made by reading only the rows the
-// nearest-neighbour reduction keeps (NearestScale.h), one read per kept row,
-// and picking the kept columns out of them: a 1600 x 1200 bitmap reduced to
-// 132 x 99 reads 99 of its 1200 rows.
+// The one reading of a bitmap that every reader of bitmaps in the program
+// goes through (BmpReader.h, ReducedBmp.h): the headers read once
+// (BmpHeader.h), the program's limits on the size, then only the pixels the
+// picture keeps, each row through the one BmpRowConverter.
 //
-// It takes only bitmaps whose every byte it knows Qt's reader would read the
-// same way: a "BM" file with the 12-byte OS/2 header or the 40, 108 or
-// 124-byte Windows header, one plane, no compression (BI_RGB) at 1, 4, 8, 16
-// (5-5-5), 24 or 32 bits, palettes only behind the 12 and 40-byte headers,
-// stored bottom up or (Windows headers) top down, with the whole pixel data
-// in the file, every kept palette index inside the palette and no more than
-// kMaxPicturePixels.  The picture is then exactly readBmp's picture reduced
-// to reducedSize(full size), in Format_RGB888; the image is null when that
-// size is empty.
+// The picture is the bitmap reduced (or enlarged) to target(full size) by
+// nearest neighbour (NearestScale.h): column x of it is source column
+// nearestSourceIndex(x, ...), and likewise for rows.  An uncompressed
+// bitmap's kept rows are read from the device in batches, all of a batch
+// in one call into the system where the device is a file (FileRanges.h), so
+// a 1600 x 1200 bitmap reduced to 132 x 99 reads 99 of its 1200 rows.  A
+// run-length encoded bitmap is expanded whole into `scratch`, which the
+// caller keeps for the next bitmap (a folder of bitmaps of one size reuses
+// the same memory), and its kept rows are taken from there.
 //
-// Any other file (compressed, bit fields, a truncated or lying header, a
-// sequential device, a file that shrinks while it is read) gives nullopt
-// and the device back at the position it was given at: the caller reads it
-// whole with Qt's reader, so such files keep that reader's verdict.
+// Refused (NotDecodable, with fullSize set where the size is known):
+// - a header BmpHeader.h does not read;
+// - more than kMaxPicturePixels, or a size the file cannot hold
+//   (declaresMoreThanFileHolds), before anything is allocated;
+// - more than the memory there is for a picture above
+//   kPixelsAnyFileMayDeclare pixels (tooLarge set; MemoryBudget.h).
+// Pixel data the file lacks (short rows, missing rows, data that ends
+// early) comes out as palette colour 0, or black; that still counts as
+// decoded.
 //
-// Throws FileReadError only when reading `device` failed.  Reentrant.
-std::optional<DecodedPicture> readBmpRowsReduced(QIODevice& device,
-                                                 const std::function<QSize(QSize)>& reducedSize);
+// The image is null when the target size is empty.  The device is read by
+// position and left where it was (a sequential device is read into memory
+// first).  Throws FileReadError only when reading the device failed.
+// Reentrant.
+
+enum class BmpPixels {
+    Rgb,       // Format_RGB888
+    AsStored,  // bitmaps of 1 to 8 bits (RLE4 and RLE8 among them): Format_Indexed8,
+               // the indexes as stored, the palette padded with black to 2^bits
+               // colours; other bitmaps Format_RGB888
+};
+
+// `layout`, when given, receives the layout of a decoded bitmap.
+DecodedPicture readBmpPixels(QIODevice& device, const std::function<QSize(QSize)>& target, BmpPixels pixels,
+                             QImage& scratch, BmpLayout* layout = nullptr);

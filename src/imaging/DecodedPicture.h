@@ -16,12 +16,12 @@ enum class LoadStatus {
     NotDecodable,  // the content is not a picture of the kind the file's extension names
 };
 
-// The largest bitmap the program reads with Qt's reader, and the largest
-// picture the viewer copies as one bitmap: 2^28 pixels (16384 x 16384), a
-// 768 MB RGB bitmap.  JPEG pictures are not bound by it: they are decoded
-// as far as the memory there is allows (see MemoryBudget.h), at the scale
-// asked for, so a 20000 x 15000 photograph shows in the grid from a 1/8
-// decode and in the viewer at full size.
+// The largest bitmap the program reads, and the largest picture the viewer
+// copies as one bitmap: 2^28 pixels (16384 x 16384), a 768 MB RGB bitmap.
+// JPEG pictures are not bound by it: they are decoded as far as the memory
+// there is allows (see MemoryBudget.h), at the scale asked for, so a
+// 20000 x 15000 photograph shows in the grid from a 1/8 decode and in the
+// viewer at full size.
 inline constexpr std::int64_t kMaxPicturePixels = std::int64_t(1) << 28;
 
 inline bool exceedsPixelLimit(std::int64_t width, std::int64_t height)

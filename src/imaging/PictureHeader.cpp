@@ -1,5 +1,6 @@
 #include "imaging/PictureHeader.h"
 
+#include "imaging/BmpHeader.h"
 #include "imaging/JpegDeviceSource.h"
 #include "imaging/JpegErrorManager.h"
 #include "imaging/PictureFileAccess.h"
@@ -7,8 +8,8 @@
 
 #include <QFile>
 #include <QFileDevice>
-#include <QImageReader>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -67,16 +68,16 @@ std::optional<QSize> jpegSize(QIODevice& device)
 
 std::optional<QSize> bitmapSize(QIODevice& device)
 {
-    QImageReader reader(&device, "bmp");
-    reader.setAutoDetectImageFormat(false);
-    reader.setDecideFormatFromContent(false);
-    const QSize size = reader.size();
+    const qint64 fileBytes =
+        device.isSequential() ? std::numeric_limits<qint64>::max() : device.size() - device.pos();
+    const QByteArray start = device.read(kMostBmpHeaderBytes);
     const auto* file = qobject_cast<const QFileDevice*>(&device);
     if (file && file->error() == QFileDevice::ReadError)
         throwReadError(device);
-    if (!size.isValid())
+    const BmpHeaderRead header = readBmpHeader(start, fileBytes);
+    if (!header.layout)
         return std::nullopt;
-    return size;
+    return header.layout->size();
 }
 
 } // namespace

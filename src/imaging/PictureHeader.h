@@ -19,8 +19,10 @@
 // The kind is the one the file's extension names, as for Picture::load.
 // nullopt when the extension names no picture kind, the file is empty, or its
 // header does not read as its kind (loading the file then finds it not
-// decodable too).  The size is returned as declared, also when it is empty or
-// more than the decoder accepts; the decoder refuses such pictures.
+// decodable too; a bitmap header of no pixels does not read).  The size is
+// returned as declared, also when it is empty or more than the decoder
+// accepts; the decoder refuses such pictures.  A bitmap stored top down gives
+// its size, not its negative height.
 //
 // Throws FileReadError exactly where Picture::load does: the path names
 // nothing, a folder or no regular file, or the file cannot be opened or read.

@@ -15,12 +15,11 @@
 // Format_RGB888.  fullSize is the bitmap's own size; the image is null when
 // the reduced size is empty.
 //
-// An uncompressed bitmap is read row by row, only the rows the reduction
-// keeps (BmpRowReader.h).  Any other bitmap is read whole: its full-size
-// pixels go into `scratch`, which the caller keeps for the next bitmap, so a
-// folder of bitmaps of one size reads every one into the same memory instead
-// of allocating, clearing and converting a full-size picture per file.  Reduced first and converted after, the colours are those
-// of converting first, as every conversion maps pixel by pixel.
+// Both go through the same reading (BmpRowReader.h): an uncompressed bitmap
+// is read row by row, only the rows the reduction keeps, and only the kept
+// columns are converted; a run-length encoded one is expanded into
+// `scratch`, which the caller keeps for the next bitmap, so a folder of
+// bitmaps of one size expands every one into the same memory.
 //
 // Throws FileReadError only when reading `device` failed.  Reentrant with a
 // scratch picture per thread.

@@ -6,6 +6,8 @@
 #include "support/TempFolder.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -64,6 +66,14 @@ TEST_F(PictureConversionTest, BitmapAtItsOwnSizeKeepsEveryPixel)
     EXPECT_EQ(written.image().convertToFormat(QImage::Format_RGB888), original);
 }
 
+std::uint32_t readLittle(const QByteArray& bytes, qsizetype at)
+{
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = value << 8 | uchar(bytes[at + i]);
+    return value;
+}
+
 // A bitmap file of `bits` per pixel made byte by byte: 40-byte header,
 // resolution 0, for 1, 4 and 8 bits a full palette of distinct colours, rows
 // bottom-up padded to 4 bytes with zeros, every pixel different where the
@@ -120,8 +130,7 @@ QByteArray handMadeBitmap(int bits, int width, int height)
 
 // Written again at its own size a bitmap keeps its pixel format and its
 // pixels.  The copy of an uncompressed bitmap with a full palette is the same
-// file, except that a two-colour palette may come out in the other order
-// (with every bit inverted): Qt's reader orders it.
+// file.
 TEST_F(PictureConversionTest, BitmapAtItsOwnSizeKeepsItsPixelFormat)
 {
     for (const int bits : {1, 4, 8, 16, 24, 32}) {
@@ -137,9 +146,46 @@ TEST_F(PictureConversionTest, BitmapAtItsOwnSizeKeepsItsPixelFormat)
         EXPECT_EQ(copy.size(), original.size());
         EXPECT_EQ(QImage::fromData(copy, "BMP").convertToFormat(QImage::Format_RGB32),
                   QImage::fromData(original, "BMP").convertToFormat(QImage::Format_RGB32));
-        if (bits != 1)
-            EXPECT_EQ(copy.toHex().toStdString(), original.toHex().toStdString());
+        EXPECT_EQ(copy.toHex().toStdString(), original.toHex().toStdString());
     }
+}
+
+// Every bitmap of the public test suites beside the project that the
+// program reads, written again at its own size, reads back to exactly the
+// same pixels.  A 16-bit bitmap keeps its colour masks, so not a pixel
+// changes: 5-6-5 is written as 5-6-5.
+TEST_F(PictureConversionTest, EverySuiteBitmapCopiedAtItsOwnSizeKeepsEveryPixel)
+{
+    const QString suites = QStringLiteral(ZELVORA_SHARED_TESTDATA);
+    if (!QDir(suites).exists())
+        GTEST_SKIP() << "the shared test pictures are not at " << suites.toStdString();
+    QDirIterator it(suites, {QStringLiteral("*.bmp")}, QDir::Files, QDirIterator::Subdirectories);
+    int copied = 0;
+    while (it.hasNext()) {
+        const QFileInfo file(it.next());
+        SCOPED_TRACE(file.filePath().toStdString());
+        Picture original;
+        if (original.load(file.filePath()) != LoadStatus::Loaded)
+            continue;
+        QSize out;
+        ASSERT_TRUE(CopyImages(ConvertBmp, file.fileName(), QString(), 0, 150, target.path(), out,
+                               file.absolutePath() + QLatin1Char('/'), {}));
+        EXPECT_EQ(out, original.size());
+        Picture copy;
+        ASSERT_EQ(copy.load(target.file(file.fileName())), LoadStatus::Loaded);
+        EXPECT_EQ(copy.image(), original.image());
+        ++copied;
+    }
+    EXPECT_GE(copied, 90);
+
+    // 5-6-5 stays 5-6-5: 16 bits with the masks after a 40-byte header.
+    const QByteArray copy = target.read(QStringLiteral("rgb16-565.bmp"));
+    ASSERT_GE(copy.size(), 66);
+    EXPECT_EQ(int(uchar(copy[28])), 16);
+    EXPECT_EQ(readLittle(copy, 30), 3u);  // bit fields
+    EXPECT_EQ(readLittle(copy, 54), 0xf800u);
+    EXPECT_EQ(readLittle(copy, 58), 0x07e0u);
+    EXPECT_EQ(readLittle(copy, 62), 0x001fu);
 }
 
 TEST_F(PictureConversionTest, AFittedBitmapIsWrittenWith24Bits)

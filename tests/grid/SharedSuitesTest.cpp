@@ -1,10 +1,17 @@
 // Every picture of the public BMP and JPEG test suites beside the project
 // goes through the grid's loader and the viewer's, each file in a child
 // process of its own: no crash, no hang (a file is given 10 seconds), memory
-// bounded, and "not decodable" exactly where the decoder the program is
-// built on (djpeg's libjpeg-turbo for JPEG, Qt's reader for bitmaps)
-// rejects the file.  Where all the reference decoders of the manifest agree,
-// the program agrees with them, sizes included.
+// bounded, and the same verdict both ways.
+//
+// JPEG: "not decodable" exactly where the library the program is built on
+// (djpeg's libjpeg-turbo) rejects the file; where all the reference decoders
+// of the manifest agree, the program agrees with them, sizes included.
+//
+// Bitmaps, read by the program's own decoder: every file that any reference
+// decoder reads (ImageMagick or Qt's reader) is read, with the size those
+// that read it agree on.  Of the files none of them reads, the program reads
+// exactly the ones listed below, for the reasons given; the rest are not
+// decodable.
 
 #include "grid/ThumbnailLoad.h"
 #include "imaging/Picture.h"
@@ -25,6 +32,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <set>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -113,6 +121,15 @@ Agreement agreementOf(const ManifestEntry& entry, Picture::Kind kind)
     const bool noneDecodes = std::none_of(verdicts.begin(), verdicts.end(), [](const Verdict& v) { return v.decodes; });
     return allDecode ? Agreement::Decodes : noneDecodes ? Agreement::Refuses : Agreement::Disagree;
 }
+
+// The bitmaps the program reads though no reference decoder does.
+const std::set<QString> kBitmapsReadBeyondTheReferences = {
+    QStringLiteral("bmpsuite/questionable/pal2.bmp"),             // 2 bits per pixel (Windows CE)
+    QStringLiteral("bmpsuite/questionable/pal2color.bmp"),        // the same in colour
+    QStringLiteral("bmpsuite/questionable/pal8oversizepal.bmp"),  // 300 colours: the first 256 serve
+    QStringLiteral("bmpsuite/questionable/rgb24rle24.bmp"),       // OS/2's RLE24
+    QStringLiteral("bmpsuite/questionable/rgba32abf.bmp"),        // alpha bit fields
+};
 
 std::optional<QSize> agreedSize(const ManifestEntry& entry)
 {
@@ -324,15 +341,29 @@ void sweep(const QString& suite)
             continue;
         }
         const ManifestEntry& entry = found->second;
-        // The decoder the program is built on has the last word.
-        if (*kind == Picture::Kind::Jpeg) {
-            ASSERT_TRUE(entry.djpeg) << "no djpeg verdict";
-            EXPECT_EQ(decodes, entry.djpeg->decodes) << "djpeg " << (entry.djpeg->decodes ? "decodes" : "refuses");
-            if (decodes)
-                EXPECT_EQ(report.warnings > 0, entry.djpegWarned) << "warnings: " << report.warnings;
-        } else {
-            EXPECT_EQ(decodes, entry.qt.decodes) << "Qt's reader " << (entry.qt.decodes ? "decodes" : "refuses");
+        if (*kind == Picture::Kind::Bitmap) {
+            const bool anyReads = entry.identify.decodes || entry.qt.decodes;
+            const bool readBeyond = kBitmapsReadBeyondTheReferences.count(relative) > 0;
+            EXPECT_EQ(decodes, anyReads || readBeyond)
+                << (anyReads ? "a reference decoder reads it" : readBeyond ? "listed as read" : "no reference reads it");
+            std::vector<QSize> sizes;
+            for (const Verdict& v : {entry.identify, entry.qt}) {
+                if (v.decodes && v.size)
+                    sizes.push_back(*v.size);
+            }
+            const bool sizesAgree = !sizes.empty()
+                && std::all_of(sizes.begin(), sizes.end(), [&sizes](QSize size) { return size == sizes.front(); });
+            if (decodes && sizesAgree)
+                EXPECT_EQ(QSize(report.width, report.height), sizes.front());
+            if (anyReads && !(entry.identify.decodes && entry.qt.decodes))
+                ++unchecked;
+            continue;
         }
+        // The library the program is built on has the last word.
+        ASSERT_TRUE(entry.djpeg) << "no djpeg verdict";
+        EXPECT_EQ(decodes, entry.djpeg->decodes) << "djpeg " << (entry.djpeg->decodes ? "decodes" : "refuses");
+        if (decodes)
+            EXPECT_EQ(report.warnings > 0, entry.djpegWarned) << "warnings: " << report.warnings;
         switch (agreementOf(entry, *kind)) {
         case Agreement::Decodes:
             EXPECT_TRUE(decodes);

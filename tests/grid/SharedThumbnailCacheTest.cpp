@@ -260,6 +260,60 @@ TEST(SharedThumbnailCache, AnEntryOfAnotherProgramIsShownInsteadOfThePicture)
     }
 }
 
+// A bitmap's entry is used on the size its header declares, read as the
+// bitmap decoder reads it; an entry never makes a bitmap the decoder refuses
+// decodable.
+TEST(SharedThumbnailCache, BitmapsUseTheirEntryWhereTheDecoderReadsThem)
+{
+    const auto withSize = [](QByteArray bitmap, std::int32_t width, std::int32_t height) {
+        for (int i = 0; i < 4; ++i) {
+            bitmap[18 + i] = char(std::uint32_t(width) >> (8 * i));
+            bitmap[22 + i] = char(std::uint32_t(height) >> (8 * i));
+        }
+        return bitmap;
+    };
+    // A solid picture: stored bottom up or top down, its rows are the same.
+    const QByteArray red = encodeBmp(solid({400, 300}, kPictureRed));
+    QByteArray threeBits = red;
+    threeBits[28] = 3;
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QSize entry;
+        LoadStatus status;
+        QSize fullSize;
+    } cases[] = {
+        {"bottom up", red, {256, 192}, LoadStatus::Loaded, {400, 300}},
+        {"top down: the size, not the negative height", withSize(red, 400, -300), {256, 192}, LoadStatus::Loaded,
+         {400, 300}},
+        // 8192 x 4096 pixels need a file of 16 KB.
+        {"more than the file can hold", withSize(red.left(4096), 8192, -4096), {256, 128}, LoadStatus::NotDecodable,
+         {}},
+        {"3 bits per pixel", threeBits, {256, 192}, LoadStatus::NotDecodable, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CacheHome home;
+        TempFolder pictures;
+        const QString path = pictures.write(QStringLiteral("a.bmp"), c.bytes);
+        setOld(path);
+        const QByteArray uri = "file://" + pictures.path().toUtf8() + "a.bmp";
+        writeForeignEntry(home.thumbnails() + QStringLiteral("large/") + md5Name(uri), c.entry, kEntryBlue,
+                          validTexts(uri, path));
+
+        const ThumbnailPicture picture = loadWritten(cached(pictures, QStringLiteral("a.bmp"), 132));
+
+        ASSERT_EQ(picture.status, c.status);
+        if (c.status == LoadStatus::Loaded) {
+            EXPECT_EQ(picture.fullSize, c.fullSize);
+            EXPECT_EQ(picture.reduced.size(), QSize(132, 99));
+            EXPECT_TRUE(isBlue(picture.reduced.pixel(0, 0)));
+        } else {
+            EXPECT_TRUE(picture.reduced.isNull());
+        }
+    }
+}
+
 TEST(SharedThumbnailCache, EntriesThatDoNotFitTheFileAreIgnored)
 {
     // Each case spoils one thing of an otherwise valid large entry; the

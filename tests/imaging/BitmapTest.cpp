@@ -115,6 +115,101 @@ INSTANTIATE_TEST_SUITE_P(Formats, BitmapRoundTrip,
                                            BitmapRoundTripCase{"Grayscale8", QImage::Format_Grayscale8}),
                          [](const auto& info) { return std::string(info.param.what); });
 
+TEST(BitmapWrite, SixteenBitsWithTheirOwnMasks)
+{
+    QImage picture(3, 1, QImage::Format_RGB888);
+    picture.setPixelColor(0, 0, QColor(255, 255, 255));
+    picture.setPixelColor(1, 0, QColor(8, 4, 0));
+    picture.setPixelColor(2, 0, QColor(132, 132, 132));
+    // c × (2^n − 1) / 255, rounded: 8 → 1 of 31, 4 → 1 of 63, 132 → 16 of 31
+    // and 33 of 63.
+    const QByteArray fields = encodeBmp(picture, 16, {0xf800, 0x07e0, 0x001f});
+    ASSERT_EQ(fields.size(), 66 + 8);
+    EXPECT_EQ(readLittle32(fields, 10), 66u);
+    EXPECT_EQ(readLittle16(fields, 28), 16);
+    EXPECT_EQ(readLittle32(fields, 30), 3u);  // BI_BITFIELDS
+    EXPECT_EQ(readLittle32(fields, 54), 0xf800u);
+    EXPECT_EQ(readLittle32(fields, 58), 0x07e0u);
+    EXPECT_EQ(readLittle32(fields, 62), 0x001fu);
+    EXPECT_EQ(readLittle16(fields, 66), 0xffff);
+    EXPECT_EQ(readLittle16(fields, 68), 0x0820);
+    EXPECT_EQ(readLittle16(fields, 70), 0x8430);
+    // 5-5-5 needs no masks; 4 is 0 of 31.
+    const QByteArray plain = encodeBmp(picture, 16);
+    ASSERT_EQ(plain.size(), 54 + 8);
+    EXPECT_EQ(readLittle32(plain, 30), 0u);
+    EXPECT_EQ(readLittle16(plain, 54), 0x7fff);
+    EXPECT_EQ(readLittle16(plain, 56), 0x0400);
+    EXPECT_EQ(readLittle16(plain, 58), 0x4210);
+}
+
+TEST(BitmapWrite, OnlyMasksOfOneRunEachWithoutOverlapAreWritten)
+{
+    const struct {
+        BmpColourMasks masks;
+        bool writable;
+    } cases[] = {
+        {{0x7c00, 0x03e0, 0x001f}, true},
+        {{0xf800, 0x07e0, 0x001f}, true},
+        {{0x0038, 0xffc0, 0x0007}, true},   // 3-10-3
+        {{0x0f00, 0x00f0, 0x000f}, true},   // 4-4-4
+        {{0xff00, 0x00ff, 0x0000}, false},  // no bits of blue
+        {{0xf800, 0x07e0, 0x0fff}, false},  // overlapping
+        {{0x0005, 0x0002, 0x0008}, false},  // red in two runs
+        {{0x1f0000, 0x07e0, 0x001f}, false},  // beyond 16 bits
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(canWrite16BitMasks(c.masks), c.writable) << std::hex << c.masks[0] << " " << c.masks[1] << " " << c.masks[2];
+        if (!c.writable)
+            EXPECT_THROW(encodeBmp(gradientPicture({2, 2}), 16, c.masks), std::invalid_argument);
+    }
+}
+
+// Bitmaps of forms the writer has no form for are written in the nearest
+// one that keeps every pixel.
+TEST(BitmapWrite, OwnFormatCopiesOfEveryForm)
+{
+    const QByteArray four = paletteBytes({qRgb(10, 20, 30), qRgb(200, 0, 0), qRgb(0, 200, 0), qRgb(0, 0, 200)});
+    const struct {
+        const char* what;
+        QByteArray bitmap;
+        int bits;                   // written
+        std::uint32_t compression;  // written
+    } cases[] = {
+        {"2 bits as 4", bitmapBytes({40, 4, 2, 2, 0, 4, {}, four}, QByteArray::fromHex("1b000000e4000000")), 4, 0},
+        {"RLE8 uncompressed", bitmapBytes({40, 3, 2, 8, 1, 4, {}, four}, QByteArray::fromHex("0302000003010001")), 8, 0},
+        {"RLE4 uncompressed", bitmapBytes({40, 3, 1, 4, 2, 4, {}, four}, QByteArray::fromHex("03120001")), 4, 0},
+        {"RLE24 as 24 bits", bitmapBytes({64, 2, 1, 24, 4}, QByteArray::fromHex("02010203 0001")), 24, 0},
+        {"4-4-4 keeps its masks", bitmapBytes({40, 2, 1, 16, 3, 0, {0x0f00, 0x00f0, 0x000f}}, QByteArray::fromHex("2301ff0f")),
+         16, 3},
+        {"alpha 1-5-5-5: 5-5-5", bitmapBytes({124, 2, 1, 16, 3, 0, {0x7c00, 0x03e0, 0x001f, 0x8000}},
+                                             QByteArray::fromHex("2301ffff")), 16, 0},
+        {"no bits of blue: 24 bits", bitmapBytes({40, 2, 1, 16, 3, 0, {0xff00, 0x00ff, 0}}, QByteArray::fromHex("ab12cdef")),
+         24, 0},
+        {"10-10-10 as 8-8-8", bitmapBytes({40, 1, 1, 32, 3, 0, {0x3ff00000, 0x000ffc00, 0x000003ff}},
+                                          QByteArray::fromHex("0100f8ff")), 32, 0},
+    };
+    TempFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString source = folder.write("source.bmp", c.bitmap);
+        const QString copy = folder.file("copy.bmp");
+        QSize size;
+        ASSERT_TRUE(rewriteBmpAsStored(source, copy, size));
+        QFile written(copy);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        EXPECT_EQ(readLittle16(bytes, 28), c.bits);
+        EXPECT_EQ(readLittle32(bytes, 30), c.compression);
+        Picture before;
+        Picture after;
+        ASSERT_EQ(before.load(source), LoadStatus::Loaded);
+        ASSERT_EQ(after.load(copy), LoadStatus::Loaded);
+        EXPECT_EQ(size, before.size());
+        EXPECT_EQ(after.image(), before.image());
+    }
+}
+
 TEST(BitmapWrite, TransparencyIsDropped)
 {
     QImage clear(3, 2, QImage::Format_ARGB32);

@@ -1,9 +1,8 @@
-// Thumbnails of uncompressed bitmaps read row by row: the same pixels as the
-// whole bitmap read by Qt and reduced, and every bitmap it does not take left
-// to the whole read untouched.
+// Thumbnails of bitmaps: the same reading as the whole picture, reduced
+// while it reads (only the kept rows of an uncompressed bitmap are read, only
+// the kept columns converted), and exactly the whole picture reduced.
 
 #include "imaging/BmpReader.h"
-#include "imaging/BmpRowReader.h"
 #include "imaging/NearestScale.h"
 #include "imaging/PictureFileErrors.h"
 #include "imaging/ReducedBmp.h"
@@ -13,110 +12,51 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-void put16(QByteArray& bytes, std::uint32_t value)
-{
-    bytes.append(char(value & 0xff)).append(char(value >> 8 & 0xff));
-}
-
-void put32(QByteArray& bytes, std::uint32_t value)
-{
-    put16(bytes, value & 0xffff);
-    put16(bytes, value >> 16);
-}
-
-struct BitmapShape {
-    int headerBytes = 40;        // 12, 40, 108 or 124
-    int width = 0;
-    int height = 0;              // negative: stored top down
-    int bits = 24;
-    int paletteEntries = 0;      // entries written (and declared when coloursUsed is set)
-    std::uint32_t coloursUsed = 0;
-    std::uint32_t compression = 0;
-    std::uint32_t extraGap = 0;  // bytes between the palette and the pixels
-};
 
 int rowBytesOf(int width, int bits)
 {
     return (width * bits + 31) / 32 * 4;
 }
 
-// A bitmap file of `shape` with the given palette (entries as the file holds
-// them) and pixel rows, put together byte by byte.
-QByteArray bitmapBytes(const BitmapShape& shape, const QByteArray& palette, const QByteArray& pixels)
+// A bitmap of random pixels (and a random palette of all the depth can
+// address).
+QByteArray randomBitmap(BitmapSpec spec, std::uint32_t seed)
 {
-    const std::uint32_t offset = 14 + shape.headerBytes + palette.size() + shape.extraGap;
-    QByteArray bytes("BM");
-    put32(bytes, offset + std::uint32_t(pixels.size()));
-    put32(bytes, 0);
-    put32(bytes, offset);
-    put32(bytes, std::uint32_t(shape.headerBytes));
-    if (shape.headerBytes == 12) {
-        put16(bytes, std::uint32_t(shape.width));
-        put16(bytes, std::uint32_t(shape.height));
-        put16(bytes, 1);
-        put16(bytes, std::uint32_t(shape.bits));
-    } else {
-        put32(bytes, std::uint32_t(shape.width));
-        put32(bytes, std::uint32_t(shape.height));
-        put16(bytes, 1);
-        put16(bytes, std::uint32_t(shape.bits));
-        put32(bytes, shape.compression);
-        put32(bytes, std::uint32_t(pixels.size()));
-        put32(bytes, 2835);
-        put32(bytes, 2835);
-        put32(bytes, shape.coloursUsed);
-        put32(bytes, 0);
-        // The later headers' colour masks, colour space and so on: zero.
-        bytes.append(QByteArray(shape.headerBytes - 40, '\0'));
+    if (spec.bits <= 8 && spec.palette.isEmpty()) {
+        const int entryBytes = spec.headerBytes == 12 ? 3 : 4;
+        const QByteArray colours = randomBytes(3 << spec.bits, seed + 1);
+        for (int i = 0; i < 1 << spec.bits; ++i) {
+            spec.palette.append(colours.mid(3 * i, 3));
+            if (entryBytes == 4)
+                spec.palette.append('\0');
+        }
     }
-    bytes.append(palette);
-    bytes.append(QByteArray(int(shape.extraGap), '\x55'));
-    bytes.append(pixels);
-    return bytes;
+    return bitmapBytes(spec, randomBytes(rowBytesOf(spec.width, spec.bits) * std::abs(spec.height), seed));
 }
 
-// A palette of random colours as the file holds it (3 or 4 bytes an entry).
-QByteArray randomPalette(int entries, int entryBytes, std::uint32_t seed)
+QBuffer* openBuffer(QBuffer& buffer, const QByteArray& bytes)
 {
-    const QByteArray colours = randomBytes(entries * 3, seed);
-    QByteArray palette;
-    for (int i = 0; i < entries; ++i) {
-        palette.append(colours.mid(i * 3, 3));
-        if (entryBytes == 4)
-            palette.append('\0');
-    }
-    return palette;
-}
-
-QByteArray randomBitmap(BitmapShape shape, std::uint32_t seed)
-{
-    if (shape.bits <= 8 && shape.paletteEntries == 0)
-        shape.paletteEntries = 1 << shape.bits;
-    const QByteArray palette = shape.bits <= 8
-        ? randomPalette(shape.paletteEntries, shape.headerBytes == 12 ? 3 : 4, seed + 1)
-        : QByteArray();
-    return bitmapBytes(shape, palette, randomBytes(rowBytesOf(shape.width, shape.bits) * std::abs(shape.height), seed));
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return &buffer;
 }
 
 DecodedPicture wholeRead(const QByteArray& bytes)
 {
     QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return readBmp(buffer);
+    return readBmp(*openBuffer(buffer, bytes));
 }
 
-std::optional<DecodedPicture> rowRead(const QByteArray& bytes, QSize target, qint64* positionAfter = nullptr)
+DecodedPicture reducedRead(const QByteArray& bytes, QSize target, qint64* positionAfter = nullptr)
 {
     QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    std::optional<DecodedPicture> result = readBmpRowsReduced(buffer, [target](QSize) { return target; });
+    QImage scratch;
+    DecodedPicture result = readBmpReduced(*openBuffer(buffer, bytes), [target](QSize) { return target; }, scratch);
     if (positionAfter)
         *positionAfter = buffer.pos();
     return result;
@@ -124,7 +64,7 @@ std::optional<DecodedPicture> rowRead(const QByteArray& bytes, QSize target, qin
 
 struct DepthCase {
     const char* label;
-    BitmapShape shape;
+    BitmapSpec spec;
     QSize target;
 };
 
@@ -133,7 +73,7 @@ TEST(BitmapRows, EveryDepthAndDirectionGivesTheWholeReadReduced)
     const DepthCase cases[] = {
         {"1 bit", {40, 77, 31, 1}, {50, 20}},
         {"1 bit, top down", {40, 77, -31, 1}, {50, 20}},
-        {"1 bit, two colours declared", {40, 64, 9, 1, 2, 2}, {13, 9}},
+        {"2 bits", {40, 61, 20, 2}, {30, 10}},
         {"4 bits", {40, 91, 40, 4}, {30, 13}},
         {"4 bits, top down", {40, 91, -40, 4}, {31, 14}},
         {"8 bits", {40, 130, 70, 8}, {65, 35}},
@@ -144,99 +84,107 @@ TEST(BitmapRows, EveryDepthAndDirectionGivesTheWholeReadReduced)
         {"24 bits, top down", {40, 161, -121, 24}, {132, 99}},
         {"24 bits, enlarged", {40, 7, 5, 24}, {30, 21}},
         {"24 bits, one row and column", {40, 1, 1, 24}, {1, 1}},
+        {"24 bits, rows of more than a batch", {40, 100000, 3, 24}, {40, 2}},
         {"32 bits (unused byte random)", {40, 60, 45, 32}, {40, 30}},
         {"32 bits, top down", {40, 60, -45, 32}, {40, 30}},
         {"24 bits, 108-byte header", {108, 90, 60, 24}, {45, 30}},
         {"24 bits, 124-byte header, top down", {124, 90, -60, 24}, {45, 30}},
-        {"32 bits, 124-byte header", {124, 50, 50, 32}, {25, 25}},
-        {"16 bits, 108-byte header", {108, 50, 30, 16}, {25, 15}},
+        {"8 bits, 124-byte header", {124, 50, 50, 8}, {25, 25}},
         {"OS/2 header, 8 bits", {12, 70, 30, 8}, {35, 15}},
         {"OS/2 header, 1 bit", {12, 33, 33, 1}, {11, 11}},
         {"OS/2 header, 24 bits", {12, 70, 30, 24}, {35, 15}},
-        {"8 bits, pixels further on", {40, 20, 20, 8, 0, 0, 0, 37}, {7, 7}},
+        {"8 bits, pixels further on", {40, 20, 20, 8, 0, 0, {}, {}, 37}, {7, 7}},
+        {"32-bit bit fields", {40, 50, 40, 32, 3, 0, {0x3ff00000, 0x000ffc00, 0x000003ff}}, {20, 20}},
+        {"16-bit bit fields", {124, 50, 40, 16, 3, 0, {0x0800, 0x01ff, 0x0600, 0xf000}}, {20, 20}},
     };
     std::uint32_t seed = 100;
     for (const DepthCase& c : cases) {
         SCOPED_TRACE(c.label);
-        const QByteArray bytes = randomBitmap(c.shape, ++seed);
+        const QByteArray bytes = randomBitmap(c.spec, ++seed);
         const DecodedPicture whole = wholeRead(bytes);
-        ASSERT_EQ(whole.status, LoadStatus::Loaded);
+        ASSERT_EQ(whole.status, LoadStatus::Loaded) << whole.problem.toStdString();
         qint64 positionAfter = -1;
-        const std::optional<DecodedPicture> rows = rowRead(bytes, c.target, &positionAfter);
-        ASSERT_TRUE(rows.has_value()) << "the bitmap was left to the whole read";
-        EXPECT_EQ(rows->status, LoadStatus::Loaded);
-        EXPECT_EQ(rows->fullSize, whole.fullSize);
-        EXPECT_EQ(rows->image.format(), QImage::Format_RGB888);
-        EXPECT_EQ(rows->image, scaleNearest(whole.image, c.target));
+        const DecodedPicture rows = reducedRead(bytes, c.target, &positionAfter);
+        EXPECT_EQ(rows.status, LoadStatus::Loaded);
+        EXPECT_EQ(rows.fullSize, whole.fullSize);
+        EXPECT_EQ(rows.image.format(), QImage::Format_RGB888);
+        EXPECT_EQ(rows.image, scaleNearest(whole.image, c.target));
         EXPECT_EQ(positionAfter, 0);
+        // Qt's reader reads these plain forms right: the whole picture is
+        // its picture.
+        if (c.spec.bits != 16 && c.spec.bits != 2 && c.spec.compression == 0) {
+            QBuffer buffer;
+            QImageReader qt(openBuffer(buffer, bytes), "bmp");
+            EXPECT_EQ(whole.image, qt.read().convertToFormat(QImage::Format_RGB888));
+        }
     }
 }
 
-TEST(BitmapRows, EverySixteenBitValueWidensAsTheWholeReadDoes)
+TEST(BitmapRows, EveryFiveBitValueScalesToTheFullRange)
 {
     // 256 x 128 pixels: each of the 32768 five-bit colour triples once, half
     // of them with the unused top bit set.
     QByteArray pixels;
-    for (std::uint32_t value = 0; value < 32768; ++value)
-        put16(pixels, value | (value % 2 ? 0x8000 : 0));
-    const QByteArray bytes = bitmapBytes({40, 256, 128, 16}, {}, pixels);
-    const DecodedPicture whole = wholeRead(bytes);
-    ASSERT_EQ(whole.status, LoadStatus::Loaded);
-    const std::optional<DecodedPicture> rows = rowRead(bytes, {256, 128});
-    ASSERT_TRUE(rows.has_value());
-    EXPECT_EQ(rows->image, whole.image.convertToFormat(QImage::Format_RGB888));
+    for (std::uint32_t value = 0; value < 32768; ++value) {
+        const std::uint32_t stored = value | (value % 2 ? 0x8000 : 0);
+        pixels.append(char(stored & 0xff)).append(char(stored >> 8));
+    }
+    const QByteArray bytes = bitmapBytes({40, 256, 128, 16}, pixels);
+    const DecodedPicture rows = reducedRead(bytes, {256, 128});
+    ASSERT_EQ(rows.status, LoadStatus::Loaded);
+    EXPECT_EQ(rows.image, wholeRead(bytes).image);
+    // v of 31 shows v × 255 / 31, rounded.
+    const auto level = [](std::uint32_t v) { return int((v * 510 + 31) / 62); };
+    for (std::uint32_t value = 0; value < 32768; ++value) {
+        const int x = int(value % 256);
+        const int y = 127 - int(value / 256);  // stored bottom up
+        const QColor expected(level(value >> 10 & 31), level(value >> 5 & 31), level(value & 31));
+        ASSERT_EQ(rows.image.pixelColor(x, y), expected) << value;
+    }
     // The top row of a bottom-up bitmap is its last: values 32512 and up.
-    // 32767 is 31, 31, 31 and widens to 248 each.
-    EXPECT_EQ(rows->image.pixelColor(255, 0), QColor(248, 248, 248));
-    EXPECT_EQ(rows->image.pixelColor(0, 127), QColor(0, 0, 0));
+    // 32767 is 31, 31, 31: white.
+    EXPECT_EQ(rows.image.pixelColor(255, 0), QColor(255, 255, 255));
+    EXPECT_EQ(rows.image.pixelColor(0, 127), QColor(0, 0, 0));
 }
 
-TEST(BitmapRows, LeavesEveryOtherBitmapToTheWholeRead)
+TEST(BitmapRows, EveryOtherFormReducesAsTheWholeRead)
 {
     const QByteArray good = randomBitmap({40, 40, 30, 24}, 7);
     QByteArray shortPixels = good;
-    shortPixels.chop(1);
-    QByteArray wrongPlanes = good;
-    wrongPlanes[26] = 2;
-    const QByteArray outsidePalette =
-        bitmapBytes({40, 10, 4, 8, 3, 3}, randomPalette(3, 4, 9), QByteArray(40, char(200)));
-    BitmapShape insideHeaders{40, 8, 8, 24};
-    QByteArray pixelsInHeader = randomBitmap(insideHeaders, 11);
-    pixelsInHeader[10] = 40;  // the pixel data would start inside the header
+    shortPixels.chop(1000);
+    // Runs of random lengths and values, absolute runs and deltas now and then.
+    QByteArray runs;
+    const QByteArray noise = randomBytes(4000, 9);
+    for (int i = 0; i + 4 < noise.size(); i += 4) {
+        const int choice = uchar(noise[i]) % 8;
+        if (choice == 0)
+            runs.append('\0').append('\2').append(char(uchar(noise[i + 1]) % 5)).append(char(uchar(noise[i + 2]) % 3));
+        else if (choice == 1)
+            runs.append('\0').append('\0');
+        else if (choice == 2)
+            runs.append('\0').append('\4').append(noise.mid(i, 4));
+        else
+            runs.append(char(1 + uchar(noise[i + 1]) % 30)).append(noise[i + 2]);
+    }
     const struct {
         const char* label;
         QByteArray bytes;
     } cases[] = {
-        {"run-length encoded 8 bits", randomBitmap({40, 16, 16, 8, 0, 0, 1}, 3)},
-        {"bit fields", randomBitmap({40, 16, 16, 16, 0, 0, 3}, 4)},
-        {"embedded JPEG", randomBitmap({40, 16, 16, 24, 0, 0, 4}, 5)},
-        {"pixel data one byte short", shortPixels},
-        {"two planes", wrongPlanes},
-        {"palette index outside the palette", outsidePalette},
-        {"palette behind a 108-byte header", randomBitmap({108, 16, 16, 8}, 6)},
-        {"OS/2 header stored top down", randomBitmap({12, 16, -16, 24}, 8)},
-        {"pixel data inside the headers", pixelsInHeader},
-        {"2 bits", randomBitmap({40, 16, 16, 2, 4}, 10)},
-        {"only the file header", good.left(14)},
-        {"not a bitmap", QByteArray("GIF89a, not a bitmap at all")},
+        {"run-length encoded 8 bits", randomBitmap({40, 60, 50, 8, 1, 0, {}, {}}, 3).left(54 + 1024) + runs},
+        {"run-length encoded 4 bits", randomBitmap({40, 60, 50, 4, 2, 0, {}, {}}, 4).left(54 + 64) + runs},
+        {"pixel data 1000 bytes short", shortPixels},
+        {"palette indexes beyond a palette of 3",
+         bitmapBytes({40, 10, 4, 8, 0, 3, {}, randomBytes(12, 9)}, QByteArray(40, char(200)))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        qint64 positionAfter = -1;
-        EXPECT_FALSE(rowRead(c.bytes, {8, 8}, &positionAfter).has_value());
-        EXPECT_EQ(positionAfter, 0);
-
-        // Through the thumbnail read, such a bitmap gets the whole read's
-        // verdict and picture.
-        QBuffer buffer;
-        buffer.setData(c.bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QImage scratch;
-        const DecodedPicture reduced = readBmpReduced(buffer, [](QSize) { return QSize(8, 8); }, scratch);
         const DecodedPicture whole = wholeRead(c.bytes);
-        EXPECT_EQ(reduced.status, whole.status);
-        if (whole.status == LoadStatus::Loaded)
-            EXPECT_EQ(reduced.image, scaleNearest(whole.image, {8, 8}).convertToFormat(QImage::Format_RGB888));
+        ASSERT_EQ(whole.status, LoadStatus::Loaded) << whole.problem.toStdString();
+        for (const QSize target : {QSize(8, 8), QSize(23, 17), whole.fullSize, whole.fullSize * 2}) {
+            const DecodedPicture reduced = reducedRead(c.bytes, target);
+            EXPECT_EQ(reduced.status, LoadStatus::Loaded);
+            EXPECT_EQ(reduced.image, scaleNearest(whole.image, target));
+        }
     }
 }
 
@@ -244,7 +192,7 @@ TEST(BitmapRows, ReadsOnlyTheKeptRows)
 {
     // A 24-bit 200 x 300 bitmap (600 bytes a row) reduced to 20 x 30 keeps
     // every tenth row: 30 rows, 18,000 bytes, besides the first bytes the
-    // headers are looked for in (at most 1,162).
+    // headers are looked for in (at most 1,178).
     class CountingDevice : public QBuffer {
     public:
         qint64 bytesRead = 0;
@@ -261,10 +209,11 @@ TEST(BitmapRows, ReadsOnlyTheKeptRows)
     CountingDevice device;
     device.setData(bytes);
     device.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    const std::optional<DecodedPicture> rows = readBmpRowsReduced(device, [](QSize) { return QSize(20, 30); });
-    ASSERT_TRUE(rows.has_value());
-    EXPECT_EQ(rows->image, scaleNearest(wholeRead(bytes).image, {20, 30}));
-    EXPECT_LE(device.bytesRead, 30 * 600 + 1162);
+    QImage scratch;
+    const DecodedPicture rows = readBmpReduced(device, [](QSize) { return QSize(20, 30); }, scratch);
+    ASSERT_EQ(rows.status, LoadStatus::Loaded);
+    EXPECT_EQ(rows.image, scaleNearest(wholeRead(bytes).image, {20, 30}));
+    EXPECT_LE(device.bytesRead, 30 * 600 + 1178);
 }
 
 TEST(BitmapRows, ReadsAFileWithoutMovingIt)
@@ -273,9 +222,10 @@ TEST(BitmapRows, ReadsAFileWithoutMovingIt)
     TempFolder folder;
     QFile file(folder.write("rows.bmp", bytes));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const std::optional<DecodedPicture> rows = readBmpRowsReduced(file, [](QSize) { return QSize(20, 30); });
-    ASSERT_TRUE(rows.has_value());
-    EXPECT_EQ(rows->image, scaleNearest(wholeRead(bytes).image, {20, 30}));
+    QImage scratch;
+    const DecodedPicture rows = readBmpReduced(file, [](QSize) { return QSize(20, 30); }, scratch);
+    ASSERT_EQ(rows.status, LoadStatus::Loaded);
+    EXPECT_EQ(rows.image, scaleNearest(wholeRead(bytes).image, {20, 30}));
     EXPECT_EQ(file.pos(), 0);
 }
 
@@ -292,15 +242,21 @@ TEST(BitmapRows, AReadErrorNamesTheFile)
     protected:
         qint64 readData(char* data, qint64 maxSize) override
         {
-            if (pos() >= 54) {
+            // Past the headers and the palette.
+            if (pos() >= 1200) {
                 setErrorString(QStringLiteral("simulated read error"));
                 return -1;
             }
-            return QBuffer::readData(data, std::min<qint64>(maxSize, 54 - pos()));
+            return QBuffer::readData(data, std::min<qint64>(maxSize, 1200 - pos()));
         }
     };
-    FailingFile device(randomBitmap({40, 30, 30, 24}, 31));
-    EXPECT_THROW(readBmpRowsReduced(device, [](QSize) { return QSize(10, 10); }), FileReadError);
+    QImage scratch;
+    for (const QByteArray& bytes : {randomBitmap({40, 30, 30, 24}, 31), randomBitmap({40, 30, 30, 8, 1}, 32)}) {
+        FailingFile device(bytes);
+        EXPECT_THROW(readBmpReduced(device, [](QSize) { return QSize(10, 10); }, scratch), FileReadError);
+        FailingFile again(bytes);
+        EXPECT_THROW(readBmp(again), FileReadError);
+    }
 }
 
 } // namespace

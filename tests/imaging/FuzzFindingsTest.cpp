@@ -50,8 +50,9 @@ DecodedPicture decodeFile(const QString& path, const std::function<DecodedPictur
 
 // What each kept bitmap must give, by the file's name.
 const std::map<QString, LoadStatus> kBitmapVerdicts = {
-    // 3071 x 7 pixels in an OS/2 header, most rows missing: read as far as it goes.
-    {QStringLiteral("os2-short-rows.bmp"), LoadStatus::Loaded},
+    // 3071 x 7 pixels in OS/2 1.x fields, most rows missing, behind a header
+    // size of 3071 bytes, which no bitmap has: refused.
+    {QStringLiteral("os2-short-rows.bmp"), LoadStatus::NotDecodable},
     // 29 bytes declaring 4864 x 28596 pixels stored top down: refused at once.
     {QStringLiteral("os2-top-down-huge.bmp"), LoadStatus::NotDecodable},
 };
@@ -76,8 +77,8 @@ TEST(FuzzFindings, Bitmaps)
         expectConsistent(thumbnail, path, !reduced.isEmpty());
         if (!thumbnail.image.isNull())
             EXPECT_EQ(thumbnail.image.size(), reduced);
-        int bits = 0;
-        expectConsistent(decodeFile(path, [&bits](QIODevice& d) { return readBmpAsStored(d, bits); }), path);
+        BmpLayout layout;
+        expectConsistent(decodeFile(path, [&layout](QIODevice& d) { return readBmpAsStored(d, layout); }), path);
     }
 }
 

@@ -222,6 +222,62 @@ QByteArray bitmapFile(int width, int height, int bits, const QByteArray& pixelBy
     return bytes;
 }
 
+QByteArray bitmapBytes(const BitmapSpec& spec, const QByteArray& pixels)
+{
+    const bool masksInHeader = spec.headerBytes >= 52 && spec.headerBytes != 64;
+    const int masksAfter = masksInHeader ? 0 : int(spec.masks.size());
+    const std::uint32_t pixelStart =
+        std::uint32_t(14 + spec.headerBytes + 4 * masksAfter + spec.palette.size() + spec.gap);
+    QByteArray bytes("BM");
+    append32(bytes, pixelStart + std::uint32_t(pixels.size()));
+    append32(bytes, 0);
+    append32(bytes, spec.offset >= 0 ? std::uint32_t(spec.offset) : pixelStart);
+    append32(bytes, std::uint32_t(spec.headerBytes));
+    if (spec.headerBytes == 12) {
+        append16(bytes, std::uint16_t(spec.width));
+        append16(bytes, std::uint16_t(spec.height));
+        append16(bytes, 1);
+        append16(bytes, std::uint16_t(spec.bits));
+    } else {
+        QByteArray header;
+        append32(header, std::uint32_t(spec.width));
+        append32(header, std::uint32_t(spec.height));
+        append16(header, 1);
+        append16(header, std::uint16_t(spec.bits));
+        append32(header, spec.compression);
+        append32(header, std::uint32_t(pixels.size()));
+        append32(header, 2835);
+        append32(header, 2835);
+        append32(header, spec.coloursUsed);
+        append32(header, 0);
+        if (masksInHeader) {
+            for (const std::uint32_t mask : spec.masks)
+                append32(header, mask);
+        }
+        header.resize(spec.headerBytes - 4, '\0');
+        bytes.append(header);
+    }
+    if (!masksInHeader) {
+        for (const std::uint32_t mask : spec.masks)
+            append32(bytes, mask);
+    }
+    bytes.append(spec.palette);
+    bytes.append(QByteArray(spec.gap, '\x55'));
+    bytes.append(pixels);
+    return bytes;
+}
+
+QByteArray paletteBytes(const std::vector<QRgb>& colours, int entryBytes)
+{
+    QByteArray bytes;
+    for (const QRgb colour : colours) {
+        bytes.append(char(qBlue(colour))).append(char(qGreen(colour))).append(char(qRed(colour)));
+        if (entryBytes == 4)
+            bytes.append('\0');
+    }
+    return bytes;
+}
+
 std::uint32_t readLittle32(const QByteArray& bytes, qsizetype at)
 {
     std::uint32_t value = 0;

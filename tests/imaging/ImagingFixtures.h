@@ -57,5 +57,29 @@ QByteArray withDeclaredSize(QByteArray jpeg, int width, int height);
 // declared height is written as given (negative = top-down).
 QByteArray bitmapFile(int width, int height, int bits, const QByteArray& pixelBytes);
 
+// A bitmap file of any form, put together byte by byte: the file header, an
+// info header of `headerBytes` (12: OS/2 1.x with 16-bit sizes; 16 to 124:
+// the fields up to that size, the rest of a larger header zero), the bit
+// fields (in the header from 52 bytes on, the 64-byte OS/2 header aside;
+// else after it), the palette as the file holds it, `gap` bytes of 0x55,
+// then the pixel data.
+struct BitmapSpec {
+    int headerBytes = 40;
+    int width = 0;
+    int height = 0;                    // negative: stored top down
+    int bits = 24;
+    std::uint32_t compression = 0;
+    std::uint32_t coloursUsed = 0;
+    std::vector<std::uint32_t> masks;  // written as given
+    QByteArray palette;
+    int gap = 0;
+    std::int64_t offset = -1;          // the pixel offset to write; -1: where the pixels are
+};
+QByteArray bitmapBytes(const BitmapSpec& spec, const QByteArray& pixels);
+
+// Palette entries as a file holds them: blue, green, red (, 0 for 4-byte
+// entries), of the given colours.
+QByteArray paletteBytes(const std::vector<QRgb>& colours, int entryBytes = 4);
+
 std::uint32_t readLittle32(const QByteArray& bytes, qsizetype at);
 std::uint16_t readLittle16(const QByteArray& bytes, qsizetype at);
