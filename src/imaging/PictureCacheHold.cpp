@@ -95,9 +95,10 @@ void PictureCache::Hold::release()
             }
             dropped = std::exchange(entry->picture, Picture());
         } else {
-            // A picture no longer shown, held only ahead now, stays while it
-            // fits in the room of pictures held ahead.
-            check = want_ == Want::Shown && entry->heldOnlyAhead() && entry->status == Status::Ready;
+            // A picture no longer shown, or no longer to be shown next by the
+            // slide show (decoded whatever room it took), held only ahead
+            // now, stays while it fits in the room of pictures held ahead.
+            check = want_ != Want::Ahead && entry->heldOnlyAhead() && entry->status == Status::Ready;
         }
         state->noteAheadBytes();
     }

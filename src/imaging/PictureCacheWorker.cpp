@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <exception>
 #include <optional>
+#include <utility>
 
 using Status = PictureCache::Entry::Status;
 
@@ -112,6 +113,11 @@ void PictureCache::State::run()
                           : loaded ? DecodeEnd::Ready : refused ? DecodeEnd::Refused : DecodeEnd::Failed,
                 true);
 
+        // A picture decoded whatever room it took, for the slide show, whose
+        // show let go of it meanwhile: held only ahead now, it stays only
+        // where it fits in the room of pictures held ahead.
+        const std::int64_t roomNow = loaded && !bounded ? aheadPictureRoom(pictureMemoryBudget()) : -1;
+
         lock.lock();
         --busyWorkers;
         std::erase(decoding, entry);
@@ -122,7 +128,14 @@ void PictureCache::State::run()
         } else if (loaded) {
             ++statistics.decodedAhead;
             entry->picture = std::move(picture);
-            settle(entry, Status::Ready);
+            const std::int64_t pictureBytes = std::int64_t(entry->picture.image().sizeInBytes());
+            if (!bounded && entry->heldOnlyAhead() && aheadBytes(entry.get()) + pictureBytes > roomNow) {
+                ++statistics.refusedAhead;
+                picture = std::exchange(entry->picture, Picture());
+                settle(entry, Status::Refused);
+            } else {
+                settle(entry, Status::Ready);
+            }
         } else if (refused) {
             ++statistics.refusedAhead;
             if (entry->holds[wantIndex(Want::Next)] > 0) {

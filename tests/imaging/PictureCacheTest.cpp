@@ -2,6 +2,7 @@
 // is decoded ahead, once, and handed out only while its file is unchanged.
 
 #include "imaging/JpegEncoder.h"
+#include "imaging/MemoryBudget.h"
 #include "imaging/PictureCache.h"
 #include "imaging/PictureFileErrors.h"
 
@@ -307,6 +308,60 @@ TEST_F(PictureCacheTest, APictureTooLargeForTheRoomAheadIsNeverDecodedAhead)
     EXPECT_TRUE(cache.hold(other, Want::Ahead).isNull());
     cache.waitUntilIdle();
     EXPECT_EQ(seen().size(), 2u);
+}
+
+// The slide show's next picture is decoded whatever room it takes; once the
+// show lets go of it and only a viewer's hold ahead is left, it stays only
+// while it fits in the room of pictures held ahead, as a picture no longer
+// shown does.
+TEST_F(PictureCacheTest, ThePictureTheShowLetGoOfStaysAheadOnlyWhereItFits)
+{
+    for (const bool roomLeft : {true, false}) {
+        SCOPED_TRACE(roomLeft ? "room left" : "no room left");
+        const QString next = picture(QStringLiteral("next.jpg"), QSize(64, 48));
+        PictureCache::Hold shown = cache.holdNext(next, [](const PictureCache::Outcome&) {});
+        cache.waitUntilIdle();
+        ASSERT_TRUE(shown.ready());
+        PictureCache::Hold ahead = cache.hold(next, Want::Ahead);
+        ASSERT_TRUE(ahead.ready());
+
+        // Loads elsewhere take all the memory there is: no room ahead.
+        PictureMemoryReservation elsewhere(roomLeft ? 0 : std::int64_t(1) << 60);
+        const std::int64_t refusedBefore = cache.statistics().refusedAhead;
+        shown = {};
+        EXPECT_EQ(ahead.ready(), roomLeft);
+        EXPECT_EQ(cache.statistics().refusedAhead, refusedBefore + (roomLeft ? 0 : 1));
+        EXPECT_EQ(cache.statistics().aheadBytes, roomLeft ? 64 * 48 * 3 : 0);
+        ahead = {};
+        QCoreApplication::sendPostedEvents();
+    }
+}
+
+// The same when the show lets go of its next picture while the picture is
+// being decoded for it.
+TEST_F(PictureCacheTest, ThePictureTheShowLetGoOfDuringItsDecodeStaysAheadOnlyWhereItFits)
+{
+    for (const bool roomLeft : {true, false}) {
+        SCOPED_TRACE(roomLeft ? "room left" : "no room left");
+        const QString next = picture(QStringLiteral("next.jpg"), QSize(64, 48));
+        Gate gate;
+        cache.setObserver([&gate](const QString&, DecodeEnd, bool) {
+            gate.entered.set_value();
+            gate.opened.wait();
+        });
+        PictureCache::Hold shown = cache.holdNext(next, [](const PictureCache::Outcome&) {});
+        gate.entered.get_future().wait();   // decoded, not yet handed to the cache
+        PictureCache::Hold ahead = cache.hold(next, Want::Ahead);
+        PictureMemoryReservation elsewhere(roomLeft ? 0 : std::int64_t(1) << 60);
+        shown = {};
+        gate.open.set_value();
+        cache.waitUntilIdle();
+
+        EXPECT_EQ(ahead.ready(), roomLeft);
+        EXPECT_EQ(cache.statistics().aheadBytes, roomLeft ? 64 * 48 * 3 : 0);
+        ahead = {};
+        QCoreApplication::sendPostedEvents();
+    }
 }
 
 // The slide show's next picture goes before the pictures held ahead, and
