@@ -8,9 +8,10 @@
 //
 // Without an option the shared thumbnail cache is off ([Thumbnail]
 // SharedCache=0), so the build decodes every picture.  --cache turns it on
-// for one build; --reopen turns it on and builds the folder twice in this
+// for one build (the process ends soon after it, so few of the entries it
+// notes are written); --reopen turns it on and builds the folder twice in this
 // process, the second time as a reopened folder that finds the entries the
-// first build stored.  With either, point XDG_CACHE_HOME at an empty
+// first build left, once they are written.  With either, point XDG_CACHE_HOME at an empty
 // temporary folder: the cache lives there.
 //
 // --scroll then scrolls the grid from the top to the bottom a page at a
@@ -139,8 +140,8 @@ int main(int argc, char** argv)
     const double ms = double(clock.nsecsElapsed()) / 1e6;
     QString reopened;
     if (reopen) {
-        // Re-opened later: the entries the first build handed over are
-        // written by then.
+        // Re-opened later: the entries the first build noted are written
+        // by then.
         thumbnailEntries::waitUntilWritten();
         clock.restart();
         window.DisplayImage(1);

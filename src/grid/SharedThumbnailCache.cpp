@@ -1,7 +1,5 @@
 #include "grid/SharedThumbnailCache.h"
 
-#include "grid/ThumbnailEntryWriter.h"
-
 #include "platform/SharedThumbnailFolder.h"
 
 #include <QBuffer>
@@ -163,10 +161,11 @@ bool makePrivateFolders(const QString& base, const QString& folder)
 }
 
 bool writeEntryFile(const QString& folderBelowThumbnails, const QByteArray& uri, const QImage& pixels,
-                    const TextChunks& texts)
+                    const TextChunks& texts, const WriteStopped& stopped)
 {
+    const auto stop = [&stopped] { return stopped && stopped(); };
     const QString thumbnails = sharedThumbnailFolder();
-    if (thumbnails.isEmpty() || pixels.isNull())
+    if (thumbnails.isEmpty() || pixels.isNull() || stop())
         return false;
     QByteArray png;
     {
@@ -178,7 +177,7 @@ bool writeEntryFile(const QString& folderBelowThumbnails, const QByteArray& uri,
             return false;
     }
     png = withTextChunks(png, texts);
-    if (png.isEmpty())
+    if (png.isEmpty() || stop())
         return false;
     const QFileInfo thumbnailFolder(QDir::cleanPath(thumbnails));
     if (!makePrivateFolders(thumbnailFolder.absolutePath() + QLatin1Char('/'),
@@ -192,6 +191,9 @@ bool writeEntryFile(const QString& folderBelowThumbnails, const QByteArray& uri,
     if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
     if (file.write(png) != png.size() || !file.flush())
+        return false;
+    // Given up here, the temporary file goes with `file`.
+    if (stop())
         return false;
     if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(finalPath).constData()) != 0)
         return false;
@@ -264,13 +266,14 @@ QImage readThumbnailEntry(const ThumbnailKey& key, ThumbnailFlavour flavour)
     return readValidEntry(entryPath(key.uri, flavour), key, true).value_or(QImage());
 }
 
-bool writeThumbnailEntry(const ThumbnailKey& key, ThumbnailFlavour flavour, const QImage& pixels, QSize fullSize)
+bool writeThumbnailEntry(const ThumbnailKey& key, ThumbnailFlavour flavour, const QImage& pixels, QSize fullSize,
+                         const WriteStopped& stopped)
 {
     TextChunks texts = keyTexts(key);
     texts.push_back({"Thumb::Image::Width", QByteArray::number(fullSize.width())});
     texts.push_back({"Thumb::Image::Height", QByteArray::number(fullSize.height())});
     texts.push_back({"Software", kSoftware});
-    return writeEntryFile(QLatin1String(flavourFolder(flavour)), key.uri, pixels, texts);
+    return writeEntryFile(QLatin1String(flavourFolder(flavour)), key.uri, pixels, texts, stopped);
 }
 
 bool hasFailureEntry(const ThumbnailKey& key)
@@ -278,13 +281,13 @@ bool hasFailureEntry(const ThumbnailKey& key)
     return readValidEntry(failureEntryPath(key.uri), key, false).has_value();
 }
 
-bool writeFailureEntry(const ThumbnailKey& key)
+bool writeFailureEntry(const ThumbnailKey& key, const WriteStopped& stopped)
 {
     QImage nothing(1, 1, QImage::Format_ARGB32);
     nothing.fill(Qt::transparent);
     TextChunks texts = keyTexts(key);
     texts.push_back({"Software", kSoftware});
-    return writeEntryFile(QLatin1String(kFailureFolder), key.uri, nothing, texts);
+    return writeEntryFile(QLatin1String(kFailureFolder), key.uri, nothing, texts, stopped);
 }
 
 QSize entrySize(QSize fullSize, ThumbnailFlavour flavour)
@@ -314,8 +317,14 @@ bool entryServes(QSize entry, QSize fullSize, QSize fitted)
 
 bool mayHaveThumbnailEntry(const ThumbnailKey& key)
 {
+    // Asked for every picture of a folder: the folder and the name are
+    // worked out once.
+    const QString thumbnails = sharedThumbnailFolder();
+    if (thumbnails.isEmpty())
+        return false;
+    const QString name = entryFileName(key.uri);
     for (const ThumbnailFlavour flavour : {ThumbnailFlavour::Large, ThumbnailFlavour::Normal}) {
-        if (::access(QFile::encodeName(entryPath(key.uri, flavour)).constData(), F_OK) == 0)
+        if (::access(QFile::encodeName(thumbnails + QLatin1String(flavourFolder(flavour)) + name).constData(), F_OK) == 0)
             return true;
     }
     return false;
@@ -339,25 +348,4 @@ std::optional<ThumbnailFlavour> flavourToStore(QSize decoded, QSize fullSize)
             return flavour;
     }
     return std::nullopt;
-}
-
-bool storeThumbnailEntry(const ThumbnailKey& key, const QImage& decoded, QSize fullSize)
-{
-    const std::optional<ThumbnailFlavour> flavour = flavourToStore(decoded.size(), fullSize);
-    if (!flavour || decoded.isNull())
-        return false;
-    const QSize size = entrySize(fullSize, *flavour);
-    // Nothing is reduced for an entry the writer could not take.
-    if (!thumbnailEntries::hasRoomFor(qsizetype(size.width() * 3 + 3) / 4 * 4 * size.height()))
-        return false;
-    QImage pixels = decoded;
-    // Transparency is dropped as the grid drops it, by the conversion to RGB,
-    // before smoothing could blend it into the colours.
-    if (pixels.hasAlphaChannel())
-        pixels = pixels.convertToFormat(QImage::Format_RGB888);
-    if (pixels.size() != size)
-        pixels = pixels.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (pixels.format() != QImage::Format_RGB888)
-        pixels.convertTo(QImage::Format_RGB888);
-    return thumbnailEntries::write(key, *flavour, pixels, fullSize);
 }
