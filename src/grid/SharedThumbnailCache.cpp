@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstdio>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -315,19 +316,88 @@ bool entryServes(QSize entry, QSize fullSize, QSize fitted)
     return entry == fullSize || longerSide(entry) >= longerSide(fitted);
 }
 
-bool mayHaveThumbnailEntry(const ThumbnailKey& key)
+namespace {
+
+// The entry folders there were when the builds under way began.
+struct EntryFolders {
+    bool large = true;
+    bool normal = true;
+    bool failure = true;
+};
+
+struct Snapshot {
+    std::mutex mutex;
+    int depth = 0;          // EntryFolderSnapshot objects alive
+    QString thumbnails;     // the cache folder then
+    EntryFolders folders;
+};
+
+Snapshot& snapshot()
 {
-    // Asked for every picture of a folder: the folder and the name are
-    // worked out once.
+    static Snapshot shared;
+    return shared;
+}
+
+// The folders to look into for `thumbnails`: every one outside a build.
+EntryFolders foldersToLookInto(const QString& thumbnails)
+{
+    Snapshot& taken = snapshot();
+    std::lock_guard lock(taken.mutex);
+    if (taken.depth == 0 || taken.thumbnails != thumbnails)
+        return EntryFolders{};
+    return taken.folders;
+}
+
+bool isFolder(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+} // namespace
+
+EntryFolderSnapshot::EntryFolderSnapshot()
+{
+    const QString thumbnails = sharedThumbnailFolder();
+    EntryFolders folders;
+    if (!thumbnails.isEmpty()) {
+        folders.large = isFolder(thumbnails + QLatin1String(flavourFolder(ThumbnailFlavour::Large)));
+        folders.normal = isFolder(thumbnails + QLatin1String(flavourFolder(ThumbnailFlavour::Normal)));
+        folders.failure = isFolder(thumbnails + QLatin1String(kFailureFolder));
+    }
+    Snapshot& taken = snapshot();
+    std::lock_guard lock(taken.mutex);
+    if (taken.depth++ == 0) {
+        taken.thumbnails = thumbnails;
+        taken.folders = folders;
+    }
+}
+
+EntryFolderSnapshot::~EntryFolderSnapshot()
+{
+    Snapshot& taken = snapshot();
+    std::lock_guard lock(taken.mutex);
+    --taken.depth;
+}
+
+EntryFiles lookForEntryFiles(const ThumbnailKey& key)
+{
+    // The folder and the name are worked out once for the three looks.
+    EntryFiles files;
     const QString thumbnails = sharedThumbnailFolder();
     if (thumbnails.isEmpty())
-        return false;
+        return files;
+    const EntryFolders folders = foldersToLookInto(thumbnails);
+    if (!folders.large && !folders.normal && !folders.failure)
+        return files;
     const QString name = entryFileName(key.uri);
-    for (const ThumbnailFlavour flavour : {ThumbnailFlavour::Large, ThumbnailFlavour::Normal}) {
-        if (::access(QFile::encodeName(thumbnails + QLatin1String(flavourFolder(flavour)) + name).constData(), F_OK) == 0)
-            return true;
-    }
-    return false;
+    const auto exists = [&](const char* folder) {
+        return ::access(QFile::encodeName(thumbnails + QLatin1String(folder) + name).constData(), F_OK) == 0;
+    };
+    files.thumbnail = (folders.large && exists(flavourFolder(ThumbnailFlavour::Large))) ||
+        (folders.normal && exists(flavourFolder(ThumbnailFlavour::Normal)));
+    files.failure = folders.failure && exists(kFailureFolder);
+    return files;
 }
 
 QImage findThumbnailEntry(const ThumbnailKey& key, QSize fullSize, QSize fitted)

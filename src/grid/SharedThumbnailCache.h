@@ -92,9 +92,28 @@ QSize entrySize(QSize fullSize, ThumbnailFlavour flavour);
 // long as `fitted` on the longer side.
 bool entryServes(QSize entry, QSize fullSize, QSize fitted);
 
-// Whether an entry file for `key` exists at all (valid or not): a quick look
-// before reading the picture's header for findThumbnailEntry.
-bool mayHaveThumbnailEntry(const ThumbnailKey& key);
+// Which entry files for `key` exist at all (valid or not): a quick look,
+// asked for every picture a build loads, before reading the picture's header
+// for findThumbnailEntry or the failure entry for hasFailureEntry.
+struct EntryFiles {
+    bool thumbnail = false;  // large/ or normal/
+    bool failure = false;
+};
+EntryFiles lookForEntryFiles(const ThumbnailKey& key);
+
+// While one lives (a grid build), lookForEntryFiles looks for entries only in
+// the entry folders (large/, normal/, this program's fail/) that were there
+// when the first of them began: a folder that is not there is looked at once
+// for the whole build instead of once for every picture (each look is a call
+// into the system).  A folder made meanwhile is looked into from the next
+// build on.
+class EntryFolderSnapshot {
+public:
+    EntryFolderSnapshot();
+    ~EntryFolderSnapshot();
+    EntryFolderSnapshot(const EntryFolderSnapshot&) = delete;
+    EntryFolderSnapshot& operator=(const EntryFolderSnapshot&) = delete;
+};
 
 // The valid entry for `key` a cell picture of `fitted` pixels of a picture
 // of `fullSize` can be made from: large/ first, else normal/.  Null when

@@ -46,6 +46,9 @@ bool makeThumbnailEntry(const EntryCandidate& candidate, const std::function<boo
             return false;
         if (!candidate.flavour)
             return writeFailureEntry(candidate.key, stopped);
+        // Another program may have made it since the build looked.
+        if (!readThumbnailEntry(candidate.key, *candidate.flavour).isNull())
+            return true;
         const QSize size = entrySize(candidate.fullSize, *candidate.flavour);
         QImage pixels = decodeCovering(candidate, size);
         // Read from the file the build read, unchanged meanwhile.

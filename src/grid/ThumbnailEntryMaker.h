@@ -32,7 +32,8 @@ struct EntryCandidate {
 // writeFailureEntry): the picture is decoded again at the smallest scale
 // that covers the entry and reduced smoothly to its entrySize(); a picture
 // whose file is no longer as the build read it, or no longer decodes to the
-// size it had, gets no entry; nor does a file of the cache itself.  Gives up once `stopped` returns true, leaving
+// size it had, gets no entry; nor does a file of the cache itself.  A valid
+// entry made meanwhile (by another program) is left as it is.  Gives up once `stopped` returns true, leaving
 // nothing under the entry's name.  Returns whether the entry is in place.
 // Never throws.
 bool makeThumbnailEntry(const EntryCandidate& candidate, const std::function<bool()>& stopped);

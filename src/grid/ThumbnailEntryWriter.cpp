@@ -29,6 +29,7 @@ ThumbnailEntryWriter::~ThumbnailEntryWriter()
 
 bool ThumbnailEntryWriter::note(EntryCandidate candidate)
 {
+    bool writable = false;
     {
         std::lock_guard lock(mutex_);
         const qsizetype bytes = candidate.entryBytes();
@@ -37,8 +38,12 @@ bool ThumbnailEntryWriter::note(EntryCandidate candidate)
         notedBytes_ += bytes;
         waiting_.push_back(std::move(candidate));
         startThread();
+        writable = builds_ == 0;
     }
-    changed_.notify_all();
+    // During a build the thread is left asleep: waking it for every picture
+    // only to find the build still under way costs the build's threads.
+    if (writable)
+        changed_.notify_all();
     return true;
 }
 

@@ -90,13 +90,18 @@ namespace thumbnailEntries {
 bool note(EntryCandidate candidate);
 void waitUntilWritten();
 
-// Lives as long as a grid build: see ThumbnailEntryWriter::buildBegins.
+// Lives as long as a grid build: see ThumbnailEntryWriter::buildBegins; the
+// build looks into the entry folders there were when it began
+// (EntryFolderSnapshot in SharedThumbnailCache.h).
 class Build {
 public:
     Build();
     ~Build();
     Build(const Build&) = delete;
     Build& operator=(const Build&) = delete;
+
+private:
+    EntryFolderSnapshot folders_;
 };
 
 } // namespace thumbnailEntries

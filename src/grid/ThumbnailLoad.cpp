@@ -107,8 +107,6 @@ LoadStatus loadBitmap(const QString& path, int imageSize, QImage& scratch, Thumb
 bool loadFromCache(const QString& path, Picture::Kind kind, const ThumbnailKey& key, int imageSize,
                    ThumbnailPicture& result)
 {
-    if (!mayHaveThumbnailEntry(key))
-        return false;
     QFile file(path);
     if (!openPicture(file, result.before.size))
         return false;
@@ -182,9 +180,10 @@ ThumbnailPicture loadThumbnail(const ThumbnailRequest& request, ThumbnailScratch
             absolutePath = QDir::cleanPath(QFileInfo(result.path).absoluteFilePath());
             key = thumbnailKey(absolutePath, wholeSeconds(result.before.modifiedNs), result.before.size);
         }
-        if (key && loadFromCache(result.path, kind, *key, request.imageSize, result)) {
+        const EntryFiles entries = key ? lookForEntryFiles(*key) : EntryFiles{};
+        if (entries.thumbnail && loadFromCache(result.path, kind, *key, request.imageSize, result)) {
             result.status = LoadStatus::Loaded;
-        } else if (key && hasFailureEntry(*key)) {
+        } else if (entries.failure && hasFailureEntry(*key)) {
             result.status = LoadStatus::NotDecodable;  // as decoding it found when the entry was made
         } else {
             decoded = true;

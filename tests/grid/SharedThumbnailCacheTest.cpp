@@ -709,6 +709,33 @@ TEST(SharedThumbnailCache, EntriesWaitUntilTheBuildHasEnded)
     EXPECT_EQ(home.files(), expected);
 }
 
+// A build looks for entries only in the entry folders there were when it
+// began; one made meanwhile (here by another program) is found by the next
+// build, and the writer leaves it as it is.
+TEST(SharedThumbnailCache, ABuildLooksOnlyIntoTheEntryFoldersThereWereWhenItBegan)
+{
+    CacheHome home;
+    TempFolder pictures;
+    const QString path = redJpeg(pictures, QStringLiteral("a.jpg"), {4000, 3000});
+    const QByteArray uri = "file://" + pictures.path().toUtf8() + "a.jpg";
+    {
+        const thumbnailEntries::Build build;  // no entry folder yet
+        writeForeignEntry(home.thumbnails() + QStringLiteral("large/") + md5Name(uri), {256, 192}, kEntryBlue,
+                          validTexts(uri, path));
+        const ThumbnailPicture picture = loadThumbnail(cached(pictures, QStringLiteral("a.jpg")));
+        ASSERT_EQ(picture.status, LoadStatus::Loaded);
+        EXPECT_TRUE(isRed(picture.reduced.pixel(10, 10)));
+    }
+    thumbnailEntries::waitUntilWritten();
+    {
+        const thumbnailEntries::Build next;
+        const ThumbnailPicture picture = loadThumbnail(cached(pictures, QStringLiteral("a.jpg")));
+        ASSERT_EQ(picture.status, LoadStatus::Loaded);
+        EXPECT_TRUE(isBlue(picture.reduced.pixel(10, 10)));
+    }
+    EXPECT_EQ(home.files(), QStringList({QStringLiteral("thumbnails/large/") + md5Name(uri)}));
+}
+
 // One opening notes at most 32 MB of entry pixels: a large entry of a
 // 4000 x 3000 picture is 256 x 192 RGB, 147,456 bytes, and 227 of them fit
 // into 33,554,432 bytes.  The next opening has a share of its own.
