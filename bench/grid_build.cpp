@@ -8,15 +8,17 @@
 //
 // Without an option the shared thumbnail cache is off ([Thumbnail]
 // SharedCache=0), so the build decodes every picture.  --cache turns it on
-// for one build; --reopen turns it on and builds the folder twice in this
+// for one build (the process ends soon after it, so few of the entries it
+// notes are written); --reopen turns it on and builds the folder twice in this
 // process, the second time as a reopened folder that finds the entries the
-// first build stored.  With either, point XDG_CACHE_HOME at an empty
+// first build left, once they are written.  With either, point XDG_CACHE_HOME at an empty
 // temporary folder: the cache lives there.
 //
 // --scroll then scrolls the grid from the top to the bottom a page at a
 // time, painting every page, and reports the slowest page.
 //
 // Prints one line: key=value pairs bench/run reads (ms= the first build,
+// cpu_ms= the processor time of all the process's threads during it,
 // reopen_ms= the second with --reopen, pages= and worst_page_ms= with
 // --scroll; peak_kb= covers everything).
 
@@ -44,6 +46,8 @@
 #include <vector>
 #include <cstring>
 
+#include <sys/resource.h>
+
 namespace {
 
 // Answers every message box with OK and counts them; cancels everything else.
@@ -63,6 +67,15 @@ public:
     std::optional<QColor> chooseColor(QWidget*, const QColor&) override { return {}; }
     int exec(QDialog&) override { return QDialog::Rejected; }
 };
+
+// Processor time of the whole process so far (every thread), ms.
+double processorMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
 
 } // namespace
 
@@ -134,13 +147,15 @@ int main(int argc, char** argv)
 
     window.folder.CurrentDir = folder;
     QElapsedTimer clock;
+    const double cpuStart = processorMs();
     clock.start();
     window.DisplayImage(1);
     const double ms = double(clock.nsecsElapsed()) / 1e6;
+    const double cpuMs = processorMs() - cpuStart;
     QString reopened;
     if (reopen) {
-        // Re-opened later: the entries the first build handed over are
-        // written by then.
+        // Re-opened later: the entries the first build noted are written
+        // by then.
         thumbnailEntries::waitUntilWritten();
         clock.restart();
         window.DisplayImage(1);
@@ -177,7 +192,7 @@ int main(int argc, char** argv)
         bitmapBytes += cell.bitmap.sizeInBytes();
     const int pictures = window.shown.count();
     reopened += scrolled;
-    std::printf("pictures=%d ms=%.1f%s bitmap_bytes=%lld start_kb=%lld peak_kb=%lld boxes=%d\n", pictures, ms,
+    std::printf("pictures=%d ms=%.1f cpu_ms=%.1f%s bitmap_bytes=%lld start_kb=%lld peak_kb=%lld boxes=%d\n", pictures, ms, cpuMs,
                 qPrintable(reopened), bitmapBytes, startKB, peakResidentKB(), answers.boxes);
     setDialogs(nullptr);
     return pictures > 0 ? 0 : 1;

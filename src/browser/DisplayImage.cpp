@@ -81,6 +81,9 @@ void ThumbnailBrowser::DisplayImage(int ReportEmpty)
     if (build.Busy)
         return;  // one build at a time
 
+    // Entries of the shared thumbnail cache are written once the folder is
+    // shown: what was being written for an earlier opening stops now.
+    const thumbnailEntries::Build entriesWait;
     bool shownAny = false;
     bool stoppedSilently = false;
     try {
@@ -140,8 +143,6 @@ ThumbnailBrowser::BuildEnd ThumbnailBrowser::buildCells(const ImageList& list, s
         if (isPictureFileName(record.Name))
             requests.push_back(requestFor(record.Name));
     }
-    // Thumbnails for the shared cache are written once the build is done.
-    const thumbnailEntries::Hold entriesWait;
     const int workers = ThumbnailPrefetcher::defaultWorkerCount();
     ThumbnailPrefetcher loader(std::move(requests), workers, ThumbnailPrefetcher::defaultAhead(workers));
     // The windows stop taking input and the progress dialog comes up while

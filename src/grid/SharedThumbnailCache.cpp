@@ -1,7 +1,5 @@
 #include "grid/SharedThumbnailCache.h"
 
-#include "grid/ThumbnailEntryWriter.h"
-
 #include "platform/SharedThumbnailFolder.h"
 
 #include <QBuffer>
@@ -18,6 +16,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstdio>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -163,10 +162,11 @@ bool makePrivateFolders(const QString& base, const QString& folder)
 }
 
 bool writeEntryFile(const QString& folderBelowThumbnails, const QByteArray& uri, const QImage& pixels,
-                    const TextChunks& texts)
+                    const TextChunks& texts, const WriteStopped& stopped)
 {
+    const auto stop = [&stopped] { return stopped && stopped(); };
     const QString thumbnails = sharedThumbnailFolder();
-    if (thumbnails.isEmpty() || pixels.isNull())
+    if (thumbnails.isEmpty() || pixels.isNull() || stop())
         return false;
     QByteArray png;
     {
@@ -178,7 +178,7 @@ bool writeEntryFile(const QString& folderBelowThumbnails, const QByteArray& uri,
             return false;
     }
     png = withTextChunks(png, texts);
-    if (png.isEmpty())
+    if (png.isEmpty() || stop())
         return false;
     const QFileInfo thumbnailFolder(QDir::cleanPath(thumbnails));
     if (!makePrivateFolders(thumbnailFolder.absolutePath() + QLatin1Char('/'),
@@ -192,6 +192,9 @@ bool writeEntryFile(const QString& folderBelowThumbnails, const QByteArray& uri,
     if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
     if (file.write(png) != png.size() || !file.flush())
+        return false;
+    // Given up here, the temporary file goes with `file`.
+    if (stop())
         return false;
     if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(finalPath).constData()) != 0)
         return false;
@@ -264,13 +267,14 @@ QImage readThumbnailEntry(const ThumbnailKey& key, ThumbnailFlavour flavour)
     return readValidEntry(entryPath(key.uri, flavour), key, true).value_or(QImage());
 }
 
-bool writeThumbnailEntry(const ThumbnailKey& key, ThumbnailFlavour flavour, const QImage& pixels, QSize fullSize)
+bool writeThumbnailEntry(const ThumbnailKey& key, ThumbnailFlavour flavour, const QImage& pixels, QSize fullSize,
+                         const WriteStopped& stopped)
 {
     TextChunks texts = keyTexts(key);
     texts.push_back({"Thumb::Image::Width", QByteArray::number(fullSize.width())});
     texts.push_back({"Thumb::Image::Height", QByteArray::number(fullSize.height())});
     texts.push_back({"Software", kSoftware});
-    return writeEntryFile(QLatin1String(flavourFolder(flavour)), key.uri, pixels, texts);
+    return writeEntryFile(QLatin1String(flavourFolder(flavour)), key.uri, pixels, texts, stopped);
 }
 
 bool hasFailureEntry(const ThumbnailKey& key)
@@ -278,13 +282,13 @@ bool hasFailureEntry(const ThumbnailKey& key)
     return readValidEntry(failureEntryPath(key.uri), key, false).has_value();
 }
 
-bool writeFailureEntry(const ThumbnailKey& key)
+bool writeFailureEntry(const ThumbnailKey& key, const WriteStopped& stopped)
 {
     QImage nothing(1, 1, QImage::Format_ARGB32);
     nothing.fill(Qt::transparent);
     TextChunks texts = keyTexts(key);
     texts.push_back({"Software", kSoftware});
-    return writeEntryFile(QLatin1String(kFailureFolder), key.uri, nothing, texts);
+    return writeEntryFile(QLatin1String(kFailureFolder), key.uri, nothing, texts, stopped);
 }
 
 QSize entrySize(QSize fullSize, ThumbnailFlavour flavour)
@@ -312,13 +316,88 @@ bool entryServes(QSize entry, QSize fullSize, QSize fitted)
     return entry == fullSize || longerSide(entry) >= longerSide(fitted);
 }
 
-bool mayHaveThumbnailEntry(const ThumbnailKey& key)
+namespace {
+
+// The entry folders there were when the builds under way began.
+struct EntryFolders {
+    bool large = true;
+    bool normal = true;
+    bool failure = true;
+};
+
+struct Snapshot {
+    std::mutex mutex;
+    int depth = 0;          // EntryFolderSnapshot objects alive
+    QString thumbnails;     // the cache folder then
+    EntryFolders folders;
+};
+
+Snapshot& snapshot()
 {
-    for (const ThumbnailFlavour flavour : {ThumbnailFlavour::Large, ThumbnailFlavour::Normal}) {
-        if (::access(QFile::encodeName(entryPath(key.uri, flavour)).constData(), F_OK) == 0)
-            return true;
+    static Snapshot shared;
+    return shared;
+}
+
+// The folders to look into for `thumbnails`: every one outside a build.
+EntryFolders foldersToLookInto(const QString& thumbnails)
+{
+    Snapshot& taken = snapshot();
+    std::lock_guard lock(taken.mutex);
+    if (taken.depth == 0 || taken.thumbnails != thumbnails)
+        return EntryFolders{};
+    return taken.folders;
+}
+
+bool isFolder(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+} // namespace
+
+EntryFolderSnapshot::EntryFolderSnapshot()
+{
+    const QString thumbnails = sharedThumbnailFolder();
+    EntryFolders folders;
+    if (!thumbnails.isEmpty()) {
+        folders.large = isFolder(thumbnails + QLatin1String(flavourFolder(ThumbnailFlavour::Large)));
+        folders.normal = isFolder(thumbnails + QLatin1String(flavourFolder(ThumbnailFlavour::Normal)));
+        folders.failure = isFolder(thumbnails + QLatin1String(kFailureFolder));
     }
-    return false;
+    Snapshot& taken = snapshot();
+    std::lock_guard lock(taken.mutex);
+    if (taken.depth++ == 0) {
+        taken.thumbnails = thumbnails;
+        taken.folders = folders;
+    }
+}
+
+EntryFolderSnapshot::~EntryFolderSnapshot()
+{
+    Snapshot& taken = snapshot();
+    std::lock_guard lock(taken.mutex);
+    --taken.depth;
+}
+
+EntryFiles lookForEntryFiles(const ThumbnailKey& key)
+{
+    // The folder and the name are worked out once for the three looks.
+    EntryFiles files;
+    const QString thumbnails = sharedThumbnailFolder();
+    if (thumbnails.isEmpty())
+        return files;
+    const EntryFolders folders = foldersToLookInto(thumbnails);
+    if (!folders.large && !folders.normal && !folders.failure)
+        return files;
+    const QString name = entryFileName(key.uri);
+    const auto exists = [&](const char* folder) {
+        return ::access(QFile::encodeName(thumbnails + QLatin1String(folder) + name).constData(), F_OK) == 0;
+    };
+    files.thumbnail = (folders.large && exists(flavourFolder(ThumbnailFlavour::Large))) ||
+        (folders.normal && exists(flavourFolder(ThumbnailFlavour::Normal)));
+    files.failure = folders.failure && exists(kFailureFolder);
+    return files;
 }
 
 QImage findThumbnailEntry(const ThumbnailKey& key, QSize fullSize, QSize fitted)
@@ -339,25 +418,4 @@ std::optional<ThumbnailFlavour> flavourToStore(QSize decoded, QSize fullSize)
             return flavour;
     }
     return std::nullopt;
-}
-
-bool storeThumbnailEntry(const ThumbnailKey& key, const QImage& decoded, QSize fullSize)
-{
-    const std::optional<ThumbnailFlavour> flavour = flavourToStore(decoded.size(), fullSize);
-    if (!flavour || decoded.isNull())
-        return false;
-    const QSize size = entrySize(fullSize, *flavour);
-    // Nothing is reduced for an entry the writer could not take.
-    if (!thumbnailEntries::hasRoomFor(qsizetype(size.width() * 3 + 3) / 4 * 4 * size.height()))
-        return false;
-    QImage pixels = decoded;
-    // Transparency is dropped as the grid drops it, by the conversion to RGB,
-    // before smoothing could blend it into the colours.
-    if (pixels.hasAlphaChannel())
-        pixels = pixels.convertToFormat(QImage::Format_RGB888);
-    if (pixels.size() != size)
-        pixels = pixels.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (pixels.format() != QImage::Format_RGB888)
-        pixels.convertTo(QImage::Format_RGB888);
-    return thumbnailEntries::write(key, *flavour, pixels, fullSize);
 }

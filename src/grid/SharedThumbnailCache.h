@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 // The thumbnail cache the desktop's picture programs share, in
@@ -24,7 +25,8 @@
 //
 // Entries are written to a temporary file beside their final name and renamed
 // into place, readable by the owner only; the folders made on the way are
-// private to the owner too.
+// private to the owner too.  A writing that is stopped (see `stopped` below)
+// removes its temporary file and leaves the final name as it was.
 //
 // File logic only, no widgets: safe on any thread.  Nothing here throws: a
 // missing, unreadable or corrupt entry reads as no entry, and an entry that
@@ -65,15 +67,20 @@ bool isInsideThumbnailFolder(const QString& absolutePath);
 // The valid `flavour` entry for `key` in Format_RGB888, or a null image.
 QImage readThumbnailEntry(const ThumbnailKey& key, ThumbnailFlavour flavour);
 
+// Asked along the way of writing an entry (before encoding, before writing,
+// before renaming): true gives the writing up.  Empty: never.
+using WriteStopped = std::function<bool()>;
+
 // Writes `pixels` as the `flavour` entry for `key`, a picture of `fullSize`
 // pixels (recorded as Thumb::Image::Width and Height).  The pixels are
 // stored as they are.  Returns whether the entry is in place.
-bool writeThumbnailEntry(const ThumbnailKey& key, ThumbnailFlavour flavour, const QImage& pixels, QSize fullSize);
+bool writeThumbnailEntry(const ThumbnailKey& key, ThumbnailFlavour flavour, const QImage& pixels, QSize fullSize,
+                         const WriteStopped& stopped = {});
 
 // Whether this program has recorded that the file of `key`, as it is now, does
 // not decode; and recording it.
 bool hasFailureEntry(const ThumbnailKey& key);
-bool writeFailureEntry(const ThumbnailKey& key);
+bool writeFailureEntry(const ThumbnailKey& key, const WriteStopped& stopped = {});
 
 // The size of a `flavour` entry for a picture of `fullSize`: fitted into
 // side x side keeping the aspect (rounded, at least 1), never enlarged.
@@ -85,9 +92,28 @@ QSize entrySize(QSize fullSize, ThumbnailFlavour flavour);
 // long as `fitted` on the longer side.
 bool entryServes(QSize entry, QSize fullSize, QSize fitted);
 
-// Whether an entry file for `key` exists at all (valid or not): a quick look
-// before reading the picture's header for findThumbnailEntry.
-bool mayHaveThumbnailEntry(const ThumbnailKey& key);
+// Which entry files for `key` exist at all (valid or not): a quick look,
+// asked for every picture a build loads, before reading the picture's header
+// for findThumbnailEntry or the failure entry for hasFailureEntry.
+struct EntryFiles {
+    bool thumbnail = false;  // large/ or normal/
+    bool failure = false;
+};
+EntryFiles lookForEntryFiles(const ThumbnailKey& key);
+
+// While one lives (a grid build), lookForEntryFiles looks for entries only in
+// the entry folders (large/, normal/, this program's fail/) that were there
+// when the first of them began: a folder that is not there is looked at once
+// for the whole build instead of once for every picture (each look is a call
+// into the system).  A folder made meanwhile is looked into from the next
+// build on.
+class EntryFolderSnapshot {
+public:
+    EntryFolderSnapshot();
+    ~EntryFolderSnapshot();
+    EntryFolderSnapshot(const EntryFolderSnapshot&) = delete;
+    EntryFolderSnapshot& operator=(const EntryFolderSnapshot&) = delete;
+};
 
 // The valid entry for `key` a cell picture of `fitted` pixels of a picture
 // of `fullSize` can be made from: large/ first, else normal/.  Null when
@@ -98,10 +124,3 @@ QImage findThumbnailEntry(const ThumbnailKey& key, QSize fullSize, QSize fitted)
 // cover without enlarging: large when they reach entrySize(large), else
 // normal when they reach entrySize(normal), else none.
 std::optional<ThumbnailFlavour> flavourToStore(QSize decoded, QSize fullSize);
-
-// Stores the entry flavourToStore() names for `decoded` (pixels of the whole
-// picture, at any scale), reduced smoothly to its entrySize(): the entry is
-// handed to thumbnailEntries::write (ThumbnailEntryWriter.h), which writes it
-// soon, or drops it when its queue is full (then nothing is reduced).
-// Returns whether an entry was handed over.
-bool storeThumbnailEntry(const ThumbnailKey& key, const QImage& decoded, QSize fullSize);

@@ -2,161 +2,184 @@
 
 #include <QCoreApplication>
 
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <thread>
+#include <utility>
+#include <vector>
 
 #include <sched.h>
 
 namespace {
 
-struct Entry {
-    ThumbnailKey key;
-    ThumbnailFlavour flavour = ThumbnailFlavour::Normal;
-    QImage pixels;
-    QSize fullSize;
-};
+// Candidates the thread takes at a time: one look at the queue for several
+// entries, few enough that a stop finds little in hand.
+constexpr std::size_t kBatch = 8;
 
-class Writer {
-public:
-    ~Writer() { stop(); }
+} // namespace
 
-    bool hasRoomFor(qsizetype bytes)
+ThumbnailEntryWriter::ThumbnailEntryWriter(Maker maker, qsizetype shareBytes, bool idlePriority)
+    : maker_(std::move(maker))
+    , shareBytes_(shareBytes)
+    , idlePriority_(idlePriority)
+{
+}
+
+ThumbnailEntryWriter::~ThumbnailEntryWriter()
+{
+    close();
+}
+
+bool ThumbnailEntryWriter::note(EntryCandidate candidate)
+{
+    bool writable = false;
     {
         std::lock_guard lock(mutex_);
-        return !QCoreApplication::instance() || (!stopped_ && queuedBytes_ + bytes <= thumbnailEntries::kQueuedBytes);
-    }
-
-    bool write(Entry entry)
-    {
-        if (!QCoreApplication::instance())
-            return writeThumbnailEntry(entry.key, entry.flavour, entry.pixels, entry.fullSize);
-        std::unique_lock lock(mutex_);
-        if (stopped_ || queuedBytes_ + entry.pixels.sizeInBytes() > thumbnailEntries::kQueuedBytes)
+        const qsizetype bytes = candidate.entryBytes();
+        if (closed_ || notedBytes_ + bytes > shareBytes_)
             return false;
-        if (!thread_.joinable()) {
-            thread_ = std::thread([this] { run(); });
-            qAddPostRoutine([] { instance().stop(); });
-        }
-        queuedBytes_ += entry.pixels.sizeInBytes();
-        queue_.push_back(std::move(entry));
+        notedBytes_ += bytes;
+        waiting_.push_back(std::move(candidate));
+        startThread();
+        writable = builds_ == 0;
+    }
+    // During a build the thread is left asleep: waking it for every picture
+    // only to find the build still under way costs the build's threads.
+    if (writable)
         changed_.notify_all();
-        return true;
-    }
+    return true;
+}
 
-    void waitUntilWritten()
-    {
-        std::unique_lock lock(mutex_);
-        while (!queue_.empty()) {
-            Entry entry = take();
-            lock.unlock();
-            writeThumbnailEntry(entry.key, entry.flavour, entry.pixels, entry.fullSize);
-            lock.lock();
-        }
-        changed_.wait(lock, [this] { return writing_ == 0; });
-    }
-
-    void hold()
+void ThumbnailEntryWriter::buildBegins()
+{
     {
         std::lock_guard lock(mutex_);
-        ++holds_;
+        ++builds_;
+        ++generation_;
+        waiting_.clear();
+        notedBytes_ = 0;
     }
+    changed_.notify_all();
+}
 
-    void release()
+void ThumbnailEntryWriter::buildEnds()
+{
     {
-        {
-            std::lock_guard lock(mutex_);
-            --holds_;
-        }
-        changed_.notify_all();
+        std::lock_guard lock(mutex_);
+        --builds_;
     }
+    changed_.notify_all();
+}
 
-    static Writer& instance()
-    {
-        static Writer writer;
-        return writer;
+void ThumbnailEntryWriter::waitUntilWritten()
+{
+    std::unique_lock lock(mutex_);
+    while (!waiting_.empty() && builds_ == 0 && !closed_) {
+        const EntryCandidate candidate = std::move(waiting_.front());
+        waiting_.pop_front();
+        const unsigned generation = generation_;
+        ++writing_;
+        lock.unlock();
+        maker_(candidate, [this, generation] { return stoppedSince(generation); });
+        lock.lock();
+        --writing_;
     }
+    changed_.wait(lock, [this] { return writing_ == 0; });
+}
 
-private:
-    Entry take()
+void ThumbnailEntryWriter::close()
+{
     {
-        Entry entry = std::move(queue_.front());
-        queue_.pop_front();
-        queuedBytes_ -= entry.pixels.sizeInBytes();
-        return entry;
+        std::lock_guard lock(mutex_);
+        closed_ = true;
+        ++generation_;
+        waiting_.clear();
+        notedBytes_ = 0;
     }
+    changed_.notify_all();
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id())
+        thread_.join();
+}
 
-    void run()
-    {
+bool ThumbnailEntryWriter::stoppedSince(unsigned generation) const
+{
+    return generation_.load() != generation;
+}
+
+void ThumbnailEntryWriter::startThread()
+{
+    if (!thread_.joinable() && !closed_)
+        thread_ = std::thread([this] { run(); });
+}
+
+void ThumbnailEntryWriter::run()
+{
+    if (idlePriority_) {
         // Only what is left of the processors' time.
         sched_param none{};
         sched_setscheduler(0, SCHED_IDLE, &none);
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            changed_.wait(lock, [this] { return stopped_ || (!queue_.empty() && holds_ == 0); });
-            if (stopped_)
-                return;
-            Entry entry = take();
-            ++writing_;
-            lock.unlock();
-            writeThumbnailEntry(entry.key, entry.flavour, entry.pixels, entry.fullSize);
-            lock.lock();
-            --writing_;
-            changed_.notify_all();
-        }
     }
-
-    void stop()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            stopped_ = true;
-            queue_.clear();
-            queuedBytes_ = 0;
+    std::vector<EntryCandidate> batch;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return closed_ || (!waiting_.empty() && builds_ == 0); });
+        if (closed_)
+            return;
+        const unsigned generation = generation_;
+        batch.clear();
+        while (!waiting_.empty() && batch.size() < kBatch) {
+            batch.push_back(std::move(waiting_.front()));
+            waiting_.pop_front();
         }
+        ++writing_;
+        lock.unlock();
+        const auto stopped = [this, generation] { return stoppedSince(generation); };
+        for (const EntryCandidate& candidate : batch) {
+            if (stopped())
+                break;
+            maker_(candidate, stopped);
+        }
+        lock.lock();
+        --writing_;
         changed_.notify_all();
-        if (thread_.joinable())
-            thread_.join();
     }
+}
 
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<Entry> queue_;
-    qsizetype queuedBytes_ = 0;
-    int writing_ = 0;
-    int holds_ = 0;  // Hold objects alive: nothing is written meanwhile
-    bool stopped_ = false;
-    std::thread thread_;
-};
+namespace {
+
+ThumbnailEntryWriter& programWriter()
+{
+    static ThumbnailEntryWriter* writer = [] {
+        auto* made = new ThumbnailEntryWriter;
+        // Closed with the application object; the object itself stays (a
+        // thread may still note a candidate on the way out: it is refused).
+        qAddPostRoutine([] { programWriter().close(); });
+        return made;
+    }();
+    return *writer;
+}
 
 } // namespace
 
 namespace thumbnailEntries {
 
-bool hasRoomFor(qsizetype bytes)
+bool note(EntryCandidate candidate)
 {
-    return Writer::instance().hasRoomFor(bytes);
-}
-
-bool write(const ThumbnailKey& key, ThumbnailFlavour flavour, const QImage& pixels, QSize fullSize)
-{
-    return Writer::instance().write(Entry{key, flavour, pixels, fullSize});
+    if (!QCoreApplication::instance())
+        return makeThumbnailEntry(candidate, [] { return false; });
+    return programWriter().note(std::move(candidate));
 }
 
 void waitUntilWritten()
 {
-    Writer::instance().waitUntilWritten();
+    programWriter().waitUntilWritten();
 }
 
-Hold::Hold()
+Build::Build()
 {
-    Writer::instance().hold();
+    programWriter().buildBegins();
 }
 
-Hold::~Hold()
+Build::~Build()
 {
-    Writer::instance().release();
+    programWriter().buildEnds();
 }
 
 } // namespace thumbnailEntries

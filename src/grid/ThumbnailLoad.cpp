@@ -3,6 +3,7 @@
 #include "grid/GridLayout.h"
 #include "grid/PictureFileChoice.h"
 #include "grid/SharedThumbnailCache.h"
+#include "grid/ThumbnailEntryWriter.h"
 #include "imaging/JpegDecoder.h"
 #include "imaging/NearestScale.h"
 #include "imaging/Picture.h"
@@ -28,9 +29,9 @@ bool openPicture(QFile& file, std::int64_t fileBytes)
 
 // A JPEG picture is decoded at the smallest eighth that still covers the
 // picture area it is shown in, worked out from the size its header declares.
-// `decodedPixels`, when given, receives the pixels as decoded (for the
-// shared cache).
-LoadStatus loadJpeg(const QString& path, int imageSize, ThumbnailPicture& result, QImage* decodedPixels)
+// `decodedSize`, when given, receives the size of the pixels as decoded
+// (for the shared cache).
+LoadStatus loadJpeg(const QString& path, int imageSize, ThumbnailPicture& result, QSize* decodedSize)
 {
     QFile file(path);
     if (!openPicture(file, result.before.size))
@@ -44,8 +45,8 @@ LoadStatus loadJpeg(const QString& path, int imageSize, ThumbnailPicture& result
     if (decoded.status == LoadStatus::Loaded) {
         result.fullSize = decoded.fullSize;
         result.reduced = scaleNearest(decoded.image, fittedPictureSize(result.fullSize, imageSize));
-        if (decodedPixels)
-            *decodedPixels = decoded.image;
+        if (decodedSize)
+            *decodedSize = decoded.image.size();
     }
     return decoded.status;
 }
@@ -55,18 +56,18 @@ LoadStatus loadJpeg(const QString& path, int imageSize, ThumbnailPicture& result
 constexpr qsizetype kKeptScratchBytes = qsizetype(64) << 20;
 
 // A bitmap is read by rows, or whole into the thread's scratch picture, and
-// reduced.  `decodedPixels`, when given, shares the reduced picture: only
-// that exists for a bitmap read by rows.
+// reduced.  `decodedSize`, when given, receives the reduced picture's size:
+// only that exists for a bitmap read by rows.
 LoadStatus loadBitmap(const QString& path, int imageSize, QImage& scratch, ThumbnailPicture& result,
-                      QImage* decodedPixels)
+                      QSize* decodedSize)
 {
     QFile file(path);
     if (!openPicture(file, result.before.size))
         return LoadStatus::NotDecodable;
     DecodedPicture decoded = readBmpReduced(
         file, [imageSize](QSize full) { return fittedPictureSize(full, imageSize); }, scratch);
-    if (decodedPixels && decoded.status == LoadStatus::Loaded)
-        *decodedPixels = decoded.image;
+    if (decodedSize && decoded.status == LoadStatus::Loaded)
+        *decodedSize = decoded.image.size();
     if (scratch.sizeInBytes() > kKeptScratchBytes)
         scratch = QImage();
     result.tooLarge = decoded.tooLarge;
@@ -89,8 +90,6 @@ LoadStatus loadBitmap(const QString& path, int imageSize, QImage& scratch, Thumb
 bool loadFromCache(const QString& path, Picture::Kind kind, const ThumbnailKey& key, int imageSize,
                    ThumbnailPicture& result)
 {
-    if (!mayHaveThumbnailEntry(key))
-        return false;
     QFile file(path);
     if (!openPicture(file, result.before.size))
         return false;
@@ -126,12 +125,11 @@ bool isSettled(const FileStamp& stamp)
     return nowNs - stamp.modifiedNs >= kSettledNs;
 }
 
-// Whether what was just decoded from the unchanged file at `path` may go
-// into the cache.
-bool mayStore(const ThumbnailPicture& result, const QString& path)
+// Whether what was just decoded from the unchanged file may go into the
+// cache (a file of the cache itself is left out when the entry is made).
+bool mayStore(const ThumbnailPicture& result)
 {
-    return !result.error && result.before.exists && result.before == result.after && isSettled(result.after) &&
-        !isInsideThumbnailFolder(path);
+    return !result.error && result.before.exists && result.before == result.after && isSettled(result.after);
 }
 
 std::int64_t wholeSeconds(std::int64_t ns)
@@ -148,7 +146,8 @@ ThumbnailPicture loadThumbnail(const ThumbnailRequest& request, ThumbnailScratch
     std::optional<ThumbnailKey> key;  // set when the shared cache applies
     QString absolutePath;
     bool decoded = false;
-    QImage decodedPixels;
+    QSize decodedSize;
+    Picture::Kind kind = Picture::Kind::Jpeg;
     try {
         const std::optional<PictureFileChoice> file =
             choosePictureFile(request.fileName, request.currentDir, request.thumbDir, request.thumbPrefix);
@@ -158,19 +157,20 @@ ThumbnailPicture loadThumbnail(const ThumbnailRequest& request, ThumbnailScratch
         result.prepared = file->prepared;
         result.before = stampFile(result.path);
         // Only picture names come here: what is not a JPEG file is read as a bitmap.
-        const Picture::Kind kind =
+        kind =
             Picture::kindForFile(result.path) == Picture::Kind::Jpeg ? Picture::Kind::Jpeg : Picture::Kind::Bitmap;
         if (request.sharedCache && !result.prepared && result.before.exists) {
             absolutePath = QDir::cleanPath(QFileInfo(result.path).absoluteFilePath());
             key = thumbnailKey(absolutePath, wholeSeconds(result.before.modifiedNs), result.before.size);
         }
-        if (key && loadFromCache(result.path, kind, *key, request.imageSize, result)) {
+        const EntryFiles entries = key ? lookForEntryFiles(*key) : EntryFiles{};
+        if (entries.thumbnail && loadFromCache(result.path, kind, *key, request.imageSize, result)) {
             result.status = LoadStatus::Loaded;
-        } else if (key && hasFailureEntry(*key)) {
+        } else if (entries.failure && hasFailureEntry(*key)) {
             result.status = LoadStatus::NotDecodable;  // as decoding it found when the entry was made
         } else {
             decoded = true;
-            QImage* keep = key ? &decodedPixels : nullptr;
+            QSize* keep = key ? &decodedSize : nullptr;
             result.status = kind == Picture::Kind::Jpeg
                 ? loadJpeg(result.path, request.imageSize, result, keep)
                 : loadBitmap(result.path, request.imageSize, scratch.bitmap, result, keep);
@@ -182,12 +182,17 @@ ThumbnailPicture loadThumbnail(const ThumbnailRequest& request, ThumbnailScratch
         result.reduced = QImage();
     }
     result.after = stampFile(result.path);
-    if (key && decoded && mayStore(result, absolutePath)) {
-        // From the pixels decoded for the cell, never from a decode of its own.
-        if (result.status == LoadStatus::Loaded)
-            storeThumbnailEntry(*key, decodedPixels, result.fullSize);
-        else if (!result.tooLarge)  // lack of memory passes; the picture may decode later
-            writeFailureEntry(*key);
+    if (key && decoded && mayStore(result)) {
+        // Only noted here: the entry is made once the build is over.  The
+        // entry is the one the pixels decoded for the cell cover.
+        EntryCandidate candidate{*key, absolutePath, result.after, kind, std::nullopt, result.fullSize};
+        if (result.status == LoadStatus::Loaded) {
+            candidate.flavour = flavourToStore(decodedSize, result.fullSize);
+            if (candidate.flavour)
+                thumbnailEntries::note(std::move(candidate));
+        } else if (!result.tooLarge) {  // lack of memory passes; the picture may decode later
+            thumbnailEntries::note(std::move(candidate));
+        }
     }
     return result;
 }

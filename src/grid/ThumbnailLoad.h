@@ -17,7 +17,8 @@
 // reduced the same way.  With the shared thumbnail cache on
 // (SharedThumbnailCache.h), a picture itself (not a prepared thumbnail) is
 // made from its valid cache entry when there is one, reduced the same way;
-// otherwise the pixels just decoded are stored as its entry.  Nothing here
+// otherwise it is noted for an entry (thumbnailEntries::note in
+// ThumbnailEntryWriter.h), made after the build.  Nothing here
 // touches a widget, a cell or the settings, so it runs on any thread (see
 // ThumbnailPrefetcher.h).
 

@@ -8,12 +8,15 @@
 // with the program's; expected names come from URIs spelled out by hand.
 
 #include "grid/SharedThumbnailCache.h"
+#include "grid/ThumbnailEntryMaker.h"
 #include "grid/ThumbnailEntryWriter.h"
 #include "grid/ThumbnailLoad.h"
 #include "grid/ThumbnailLook.h"
 #include "imaging/JpegEncoder.h"
 #include "imaging/BmpWriter.h"
 #include "platform/Profile.h"
+#include "support/CacheHome.h"
+#include "support/StringPrinting.h"
 #include "support/TempFolder.h"
 
 #include <QCryptographicHash>
@@ -31,8 +34,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <chrono>
+#include <mutex>
 #include <functional>
 #include <thread>
 
@@ -54,43 +60,6 @@ constexpr qint64 kOldTime = 1577880000;
 
 const QColor kPictureRed(230, 20, 20);
 const QColor kEntryBlue(10, 40, 220);
-
-// XDG_CACHE_HOME pointed at an empty folder of its own while it lives.
-class CacheHome {
-public:
-    CacheHome()
-        : old_(qgetenv("XDG_CACHE_HOME"))
-        , hadOld_(qEnvironmentVariableIsSet("XDG_CACHE_HOME"))
-    {
-        EXPECT_TRUE(dir_.isValid());
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(dir_.path()));
-    }
-    ~CacheHome()
-    {
-        if (hadOld_)
-            qputenv("XDG_CACHE_HOME", old_);
-        else
-            qunsetenv("XDG_CACHE_HOME");
-    }
-
-    QString thumbnails() const { return dir_.path() + QStringLiteral("/thumbnails/"); }
-
-    // Every file below the cache folder, relative to it.
-    QStringList files() const
-    {
-        QStringList found;
-        QDirIterator it(dir_.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            found << QDir(dir_.path()).relativeFilePath(it.next());
-        found.sort();
-        return found;
-    }
-
-private:
-    QTemporaryDir dir_;
-    QByteArray old_;
-    bool hadOld_;
-};
 
 QString md5Name(const QByteArray& uri)
 {
@@ -574,63 +543,313 @@ TEST(SharedThumbnailCache, TheSettingTurnsTheCacheOff)
     EXPECT_TRUE(ThumbnailLook::read(profile).SharedCache);
 }
 
-// Entries the queue holds are all written, by the writer's own thread (which
-// runs only when the processors are otherwise idle, or here when waited for).
-TEST(SharedThumbnailCache, HandedOverEntriesAreAllWritten)
+// ---- writing the entries: after the build, stopped by the next one ----
+
+namespace {
+
+// A candidate as the build notes it for `path`: the picture's file as it is
+// now, dated kOldTime.
+EntryCandidate candidateFor(const QString& path, QSize fullSize, ThumbnailFlavour flavour = ThumbnailFlavour::Large)
 {
-    CacheHome home;
-    // 256 x 192 RGB pixels are 147,456 bytes: 100 of them, 14.7 MB, fit the
-    // queue whatever the writer has done so far.
-    constexpr int kEntries = 100;
-    const QImage pixels = solid({256, 192}, kEntryBlue);
-    QStringList expected;
-    for (int i = 0; i < kEntries; ++i) {
-        const QString path = QStringLiteral("/pictures/p%1.jpg").arg(i);
-        const QByteArray uri = "file:///pictures/p" + QByteArray::number(i) + ".jpg";
-        EXPECT_TRUE(
-            thumbnailEntries::write(thumbnailKey(path, kOldTime, 1000), ThumbnailFlavour::Large, pixels, {4000, 3000}));
-        expected << QStringLiteral("thumbnails/large/") + md5Name(uri);
-    }
-    expected.sort();
-    thumbnailEntries::waitUntilWritten();
-    EXPECT_EQ(home.files(), expected);
-    const QImage read(home.thumbnails() + QStringLiteral("large/") + md5Name("file:///pictures/p0.jpg"));
-    EXPECT_EQ(read.size(), QSize(256, 192));
-    EXPECT_EQ(read.pixelColor(128, 96), kEntryBlue);
+    const FileStamp stamp = stampFile(path);
+    return EntryCandidate{thumbnailKey(path, kOldTime, stamp.size), path, stamp, Picture::Kind::Jpeg, flavour, fullSize};
 }
 
-// While a build holds the writer, entries wait in the queue: with the
-// processors idle meanwhile (this test sleeps), the writer's thread would
-// otherwise have written them.
-TEST(SharedThumbnailCache, EntriesWaitWhileABuildIsUnderWay)
+// `count` red 1024 x 768 JPEG pictures p0.jpg, p1.jpg, ... in `folder`, and
+// the names their large entries have (from URIs spelled out here).
+QStringList redPictures(const TempFolder& folder, int count, QStringList* entryNames = nullptr)
+{
+    QStringList paths;
+    const QByteArray picture = encodeJpeg(solid({1024, 768}, kPictureRed), 90, false);
+    for (int i = 0; i < count; ++i) {
+        const QString name = QStringLiteral("p%1.jpg").arg(i);
+        paths << folder.write(name, picture);
+        setOld(paths.back());
+        if (entryNames)
+            *entryNames << QStringLiteral("thumbnails/large/") +
+                    md5Name("file://" + folder.path().toUtf8() + name.toLatin1());
+    }
+    if (entryNames)
+        entryNames->sort();
+    return paths;
+}
+
+// Each file below the cache folder is a valid large entry, 256 x 192 and red,
+// under its final name (no temporary file beside it).
+void expectOnlyCompleteEntries(const CacheHome& home)
+{
+    for (const QString& file : home.files()) {
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_TRUE(file.startsWith(QStringLiteral("thumbnails/large/")) && file.endsWith(QStringLiteral(".png")) &&
+                    file.size() == int(std::strlen("thumbnails/large/")) + 32 + 4);
+        QImageReader reader(home.thumbnails() + file.mid(int(std::strlen("thumbnails/"))), "png");
+        const QImage read = reader.read();
+        ASSERT_FALSE(read.isNull()) << reader.errorString().toStdString();
+        EXPECT_EQ(read.size(), QSize(256, 192));
+        EXPECT_TRUE(isRed(read.pixel(128, 96)));
+        EXPECT_FALSE(read.text(QStringLiteral("Thumb::URI")).isEmpty());
+    }
+}
+
+// Waits up to 20 s for `done`; whether it came.
+bool waitFor(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 20000 && !done(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return done();
+}
+
+// Stands in for making entries: keeps the path of each candidate handed to
+// it, in order.  With `holdFirst`, the first one is kept in hand until the
+// writer says stop (or 20 s pass), as a long entry would be.
+struct FakeMaker {
+    std::mutex mutex;
+    QStringList made;
+    bool holdFirst = false;
+    std::atomic<bool> holding{false};
+    std::atomic<bool> sawStop{false};
+
+    ThumbnailEntryWriter::Maker maker()
+    {
+        return [this](const EntryCandidate& candidate, const std::function<bool()>& stopped) {
+            bool first = false;
+            {
+                std::lock_guard lock(mutex);
+                first = made.isEmpty();
+                made << candidate.path;
+            }
+            if (first && holdFirst) {
+                holding = true;
+                waitFor(stopped);
+                sawStop = stopped();
+                return false;
+            }
+            return true;
+        };
+    }
+    QStringList paths()
+    {
+        std::lock_guard lock(mutex);
+        return made;
+    }
+};
+
+EntryCandidate fakeCandidate(int i, QSize fullSize = {4000, 3000}, ThumbnailFlavour flavour = ThumbnailFlavour::Large)
+{
+    const QString path = QStringLiteral("/pictures/p%1.jpg").arg(i);
+    return EntryCandidate{thumbnailKey(path, kOldTime, 1000), path, {}, Picture::Kind::Jpeg, flavour, fullSize};
+}
+
+QStringList fakePaths(int from, int to)
+{
+    QStringList paths;
+    for (int i = from; i < to; ++i)
+        paths << QStringLiteral("/pictures/p%1.jpg").arg(i);
+    return paths;
+}
+
+} // namespace
+
+// Candidates noted outside a build are all made into entries, by the
+// writer's own thread (which runs only when the processors are otherwise
+// idle, or here when waited for), from the picture files themselves.
+TEST(SharedThumbnailCache, NotedCandidatesAreAllWritten)
 {
     CacheHome home;
-    const QImage pixels = solid({128, 96}, kEntryBlue);
+    TempFolder pictures;
+    QStringList expected;
+    for (const QString& path : redPictures(pictures, 20, &expected))
+        EXPECT_TRUE(thumbnailEntries::note(candidateFor(path, {1024, 768})));
+    thumbnailEntries::waitUntilWritten();
+    EXPECT_EQ(home.files(), expected);
+    expectOnlyCompleteEntries(home);
+    const QImage read(home.thumbnails() + QStringLiteral("large/") +
+                      md5Name("file://" + pictures.path().toUtf8() + "p0.jpg"));
+    EXPECT_EQ(read.text(QStringLiteral("Thumb::Image::Width")), QStringLiteral("1024"));
+    EXPECT_EQ(read.text(QStringLiteral("Thumb::MTime")), QStringLiteral("1577880000"));
+}
+
+// A picture changed or gone since the build read it gets no entry: the
+// pixels would not be the ones the key describes.
+TEST(SharedThumbnailCache, APictureChangedSinceTheBuildGetsNoEntry)
+{
+    CacheHome home;
+    TempFolder pictures;
+    const QStringList paths = redPictures(pictures, 3);
+    const EntryCandidate kept = candidateFor(paths[0], {1024, 768});
+    const EntryCandidate rewritten = candidateFor(paths[1], {1024, 768});
+    const EntryCandidate removed = candidateFor(paths[2], {1024, 768});
+    pictures.write(QStringLiteral("p1.jpg"), encodeJpeg(solid({1024, 768}, kEntryBlue), 90, false));
+    setOld(paths[1]);  // the same time again, but another file's content and size
+    QFile::remove(paths[2]);
+    for (const EntryCandidate& candidate : {kept, rewritten, removed})
+        thumbnailEntries::note(candidate);
+    thumbnailEntries::waitUntilWritten();
+    EXPECT_EQ(home.files(), QStringList({QStringLiteral("thumbnails/large/") +
+                                         md5Name("file://" + pictures.path().toUtf8() + "p0.jpg")}));
+}
+
+// While a build is under way nothing is written: with the processors idle
+// meanwhile (this test sleeps), the writer's thread would otherwise have
+// written them.  They are written once it has ended.
+TEST(SharedThumbnailCache, EntriesWaitUntilTheBuildHasEnded)
+{
+    CacheHome home;
+    TempFolder pictures;
+    QStringList expected;
+    const QStringList paths = redPictures(pictures, 3, &expected);
     {
-        const thumbnailEntries::Hold build;
-        for (int i = 0; i < 3; ++i) {
-            const QString path = QStringLiteral("/pictures/held%1.jpg").arg(i);
-            EXPECT_TRUE(thumbnailEntries::write(thumbnailKey(path, kOldTime, 1000), ThumbnailFlavour::Normal, pixels,
-                                                {640, 480}));
-        }
+        const thumbnailEntries::Build build;
+        for (const QString& path : paths)
+            EXPECT_TRUE(thumbnailEntries::note(candidateFor(path, {1024, 768})));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         EXPECT_TRUE(home.files().isEmpty());
     }
     thumbnailEntries::waitUntilWritten();
-    EXPECT_EQ(home.files().size(), 3);
+    EXPECT_EQ(home.files(), expected);
 }
 
-// An entry the queue cannot hold is dropped, not written on the thread that
-// hands it over (a build would wait for it): 4000 x 3000 RGB pixels are
-// 36,000,000 bytes, more than the queue's 33,554,432.
-TEST(SharedThumbnailCache, AnEntryBeyondTheQueueIsDropped)
+// A build looks for entries only in the entry folders there were when it
+// began; one made meanwhile (here by another program) is found by the next
+// build, and the writer leaves it as it is.
+TEST(SharedThumbnailCache, ABuildLooksOnlyIntoTheEntryFoldersThereWereWhenItBegan)
 {
     CacheHome home;
-    EXPECT_TRUE(thumbnailEntries::hasRoomFor(1000));
-    EXPECT_FALSE(thumbnailEntries::hasRoomFor(36'000'000));
-    const QImage pixels = solid({4000, 3000}, kEntryBlue);
-    EXPECT_FALSE(thumbnailEntries::write(thumbnailKey(QStringLiteral("/pictures/huge.jpg"), kOldTime, 1000),
-                                         ThumbnailFlavour::Large, pixels, {4000, 3000}));
+    TempFolder pictures;
+    const QString path = redJpeg(pictures, QStringLiteral("a.jpg"), {4000, 3000});
+    const QByteArray uri = "file://" + pictures.path().toUtf8() + "a.jpg";
+    {
+        const thumbnailEntries::Build build;  // no entry folder yet
+        writeForeignEntry(home.thumbnails() + QStringLiteral("large/") + md5Name(uri), {256, 192}, kEntryBlue,
+                          validTexts(uri, path));
+        const ThumbnailPicture picture = loadThumbnail(cached(pictures, QStringLiteral("a.jpg")));
+        ASSERT_EQ(picture.status, LoadStatus::Loaded);
+        EXPECT_TRUE(isRed(picture.reduced.pixel(10, 10)));
+    }
     thumbnailEntries::waitUntilWritten();
-    EXPECT_TRUE(home.files().isEmpty());
+    {
+        const thumbnailEntries::Build next;
+        const ThumbnailPicture picture = loadThumbnail(cached(pictures, QStringLiteral("a.jpg")));
+        ASSERT_EQ(picture.status, LoadStatus::Loaded);
+        EXPECT_TRUE(isBlue(picture.reduced.pixel(10, 10)));
+    }
+    EXPECT_EQ(home.files(), QStringList({QStringLiteral("thumbnails/large/") + md5Name(uri)}));
+}
+
+// One opening notes at most 32 MB of entry pixels: a large entry of a
+// 4000 x 3000 picture is 256 x 192 RGB, 147,456 bytes, and 227 of them fit
+// into 33,554,432 bytes.  The next opening has a share of its own.
+TEST(SharedThumbnailCache, EachOpeningHasAShareOfEntries)
+{
+    FakeMaker fake;
+    ThumbnailEntryWriter writer(fake.maker());
+    writer.buildBegins();
+    for (int i = 0; i < 227; ++i)
+        ASSERT_TRUE(writer.note(fakeCandidate(i))) << i;
+    EXPECT_FALSE(writer.note(fakeCandidate(227)));
+    // A smaller entry still fits: a normal one of a 640 x 480 picture is
+    // 128 x 96, 36,864 bytes, and 33,554,432 - 227 x 147,456 = 81,920 are left.
+    EXPECT_TRUE(writer.note(fakeCandidate(228, {640, 480}, ThumbnailFlavour::Normal)));
+    writer.buildEnds();
+    writer.waitUntilWritten();
+    EXPECT_EQ(fake.paths(), fakePaths(0, 227) + fakePaths(228, 229));
+
+    // The next opening notes what is left.
+    writer.buildBegins();
+    EXPECT_TRUE(writer.note(fakeCandidate(227)));
+    writer.buildEnds();
+    writer.waitUntilWritten();
+    EXPECT_EQ(fake.paths().size(), 229);
+}
+
+// A new build stops the writing at once: the entry in hand is given up (the
+// maker is told to stop), and the candidates still waiting are dropped.
+// Closing the program does the same, for good.
+TEST(SharedThumbnailCache, ANewOpeningOrClosingStopsTheWritingAtOnce)
+{
+    for (const bool closing : {false, true}) {
+        SCOPED_TRACE(closing ? "closing" : "a new opening");
+        FakeMaker fake;
+        fake.holdFirst = true;
+        ThumbnailEntryWriter writer(fake.maker());
+        writer.buildBegins();
+        for (int i = 0; i < 10; ++i)
+            ASSERT_TRUE(writer.note(fakeCandidate(i)));
+        writer.buildEnds();  // the writer's thread starts on them
+        ASSERT_TRUE(waitFor([&] { return fake.holding.load(); }));
+
+        if (closing) {
+            writer.close();  // returns once the thread has stopped
+            EXPECT_FALSE(writer.note(fakeCandidate(10)));
+        } else {
+            writer.buildBegins();
+            ASSERT_TRUE(waitFor([&] { return fake.sawStop.load(); }));
+            writer.buildEnds();
+            writer.waitUntilWritten();
+        }
+        EXPECT_TRUE(fake.sawStop);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(fake.paths(), fakePaths(0, 1));
+    }
+}
+
+// Writing an entry that is stopped part way (before encoding, before writing
+// the file, before renaming it into place) leaves nothing: neither a
+// temporary file nor anything under the entry's name, and an older entry
+// there stays as it was.
+TEST(SharedThumbnailCache, AWritingStoppedPartWayLeavesNothingBehind)
+{
+    const QImage pixels = solid({256, 192}, kPictureRed);
+    const ThumbnailKey key = thumbnailKey(QStringLiteral("/pictures/a.jpg"), kOldTime, 1000);
+    const QString name = QStringLiteral("thumbnails/large/") + md5Name("file:///pictures/a.jpg");
+    // The stop comes at the stopAt-th look (0: never).
+    for (const bool olderEntry : {false, true}) {
+        for (const int stopAt : {1, 2, 3, 0}) {
+            SCOPED_TRACE(testing::Message() << "stop at look " << stopAt << (olderEntry ? ", older entry" : ""));
+            CacheHome home;
+            if (olderEntry)
+                writeForeignEntry(home.thumbnails() + QStringLiteral("large/") + md5Name("file:///pictures/a.jpg"),
+                                  {256, 192}, kEntryBlue, validTexts("file:///pictures/a.jpg", QString()));
+            int looks = 0;
+            const bool written = writeThumbnailEntry(key, ThumbnailFlavour::Large, pixels, {4000, 3000},
+                                                     [&] { return ++looks == stopAt; });
+            EXPECT_EQ(written, stopAt == 0);
+            EXPECT_EQ(home.files(), stopAt == 0 || olderEntry ? QStringList({name}) : QStringList());
+            if (stopAt != 0 && olderEntry) {
+                const QImage old(home.thumbnails() + QStringLiteral("large/") + md5Name("file:///pictures/a.jpg"));
+                EXPECT_EQ(old.pixelColor(5, 5), kEntryBlue);
+            }
+        }
+    }
+}
+
+// The program's writer, interrupted by a new build while it writes the
+// entries of the last one: what stands in the cache is complete entries
+// only, and the rest is not written after that build either.
+TEST(SharedThumbnailCache, ABuildInterruptingTheWritingLeavesOnlyCompleteEntries)
+{
+    CacheHome home;
+    TempFolder pictures;
+    QStringList all;
+    const QStringList paths = redPictures(pictures, 60, &all);
+    {
+        const thumbnailEntries::Build build;
+        for (const QString& path : paths)
+            thumbnailEntries::note(candidateFor(path, {1024, 768}));
+    }
+    // The first entries are being written; a new folder opens.
+    ASSERT_TRUE(waitFor([&] { return !home.files().isEmpty(); }));
+    {
+        const thumbnailEntries::Build next;
+        const QStringList atTheStop = home.files();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // At most the entry in hand was finished after the stop.
+        EXPECT_LE(home.files().size(), atTheStop.size() + 1);
+    }
+    thumbnailEntries::waitUntilWritten();
+    const QStringList left = home.files();
+    EXPECT_LT(left.size(), 60);
+    for (const QString& file : left)
+        EXPECT_TRUE(all.contains(file)) << file.toStdString();
+    expectOnlyCompleteEntries(home);
 }
