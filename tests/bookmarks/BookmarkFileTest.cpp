@@ -161,6 +161,9 @@ TEST(BookmarkWriteKillTest, AKilledWriteLeavesTheListWholeAndTheNextWriteCleansU
     }
     std::printf("%d of %d kills came while the file was being written\n", caughtWriting, round);
 
+    // The next writes: the list as it was, then with the new bookmark.
+    writeBookmarkLines(path, lines);
+    EXPECT_EQ(temp.read(QStringLiteral("BookMark.dat")), before);
     appendBookmark(path, bookmark);
     EXPECT_EQ(temp.read(QStringLiteral("BookMark.dat")), added);
     EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("BookMark.dat")});

@@ -309,7 +309,9 @@ TEST_F(CopyEngineTest, CopyingAFolderOntoItselfKeepsEveryFileWhole)
 // same folder removes those and writes every file whole.
 class CopyEngineKillTest : public CopyEngineTest {
 protected:
-    void runOnce(int mode, const QString& into)
+    // `replacing`: the destination holds files of the names written, and
+    // the overwrite question is answered "all".
+    void runOnce(int mode, const QString& into, bool replacing)
     {
         CopyEngine engine(owner, folder, build, Profile(settings.file(QStringLiteral("Pixvoran.ini"))));
         IndexPageState page;
@@ -319,8 +321,8 @@ protected:
         engine.today = QDate(2024, 5, 6);
         const bool index = mode == IndexNew;
         dialogs.clear();
-        for (int i = 0; i < 4; ++i)
-            dialogs.answer(Dialogs::Answer::All);   // replace what is there
+        if (replacing)
+            dialogs.answer(Dialogs::Answer::All);
         engine.CopyFiles(mode, false, into, index ? QStringLiteral("s_") : QString(), index ? 1 : 0,
                          index ? 160 : 0);
     }
@@ -352,7 +354,7 @@ TEST_F(CopyEngineKillTest, AKilledRunLeavesEveryFileWholeOrOldAndTheNextRunClean
         SCOPED_TRACE(mode.name);
         // What an uninterrupted run writes: the whole files.
         TempFolder reference;
-        runOnce(mode.mode, reference.path());
+        runOnce(mode.mode, reference.path(), false);
         const QMap<QString, QByteArray> whole = folderBytes(reference.path());
         ASSERT_FALSE(whole.isEmpty());
         // The destination holds older files of those names.
@@ -364,7 +366,7 @@ TEST_F(CopyEngineKillTest, AKilledRunLeavesEveryFileWholeOrOldAndTheNextRunClean
 
         for (int round = 0; round < 10; ++round) {
             SCOPED_TRACE(round);
-            ASSERT_TRUE(killer.killDuring([&] { runOnce(mode.mode, target.path()); }, std::chrono::milliseconds(400)))
+            ASSERT_TRUE(killer.killDuring([&] { runOnce(mode.mode, target.path(), true); }, std::chrono::milliseconds(400)))
                 << "the run ended by itself";
             const AfterKill after = inspectAfterKill(target.path(), allowed);
             EXPECT_TRUE(after.damaged.isEmpty()) << after.damaged.join(QLatin1Char(' ')).toStdString();
@@ -373,7 +375,7 @@ TEST_F(CopyEngineKillTest, AKilledRunLeavesEveryFileWholeOrOldAndTheNextRunClean
             EXPECT_EQ(folderBytes(source.path()), sources);
         }
 
-        runOnce(mode.mode, target.path());
+        runOnce(mode.mode, target.path(), true);
         EXPECT_EQ(folderBytes(target.path()), whole) << "the next run leaves only whole files";
         const AfterKill after = inspectAfterKill(target.path(), allowed);
         EXPECT_TRUE(after.partials.isEmpty()) << after.partials.join(QLatin1Char(' ')).toStdString();

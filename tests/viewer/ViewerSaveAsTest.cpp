@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QPushButton>
 
 // Saving a viewer's picture under a new name: the name asked, the extension
@@ -202,7 +203,8 @@ TEST_F(ViewerSaveAsKillTest, AKilledSaveLeavesTheOldFileOrTheWholeNewOne)
     const auto saveTo = [&](const QString& destination) {
         dialogs.clear();
         dialogs.pickSaveFile(destination);
-        dialogs.answer(Dialogs::Answer::Yes);   // replace it
+        if (QFileInfo::exists(destination))
+            dialogs.answer(Dialogs::Answer::Yes);   // replace it
         viewer->SaveAs1->trigger();
     };
     TempFolder reference;

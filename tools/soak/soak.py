@@ -154,8 +154,11 @@ class Screen:
 
     def __init__(self, name):
         self.display = display.Display(name)
+        # Windows go away under the soak's hands: errors about them are expected.
+        self.display.set_error_handler(lambda *_: None)
         self.root = self.display.screen().root
-        self.root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        # Qt answers a ping to the root window with StructureNotify.
+        self.root.change_attributes(event_mask=X.StructureNotifyMask | X.SubstructureNotifyMask)
         atom = self.display.intern_atom
         self.stacking = atom("_NET_CLIENT_LIST_STACKING")
         self.pid_atom = atom("_NET_WM_PID")
