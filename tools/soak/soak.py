@@ -60,8 +60,11 @@ def log_line(out, text):
     out.flush()
 
 
-def free_display():
-    for number in range(50, 91):
+def free_display(rng):
+    """A display number between 50 and 90 that no other server holds."""
+    numbers = list(range(50, 91))
+    rng.shuffle(numbers)
+    for number in numbers:
         if not os.path.exists(f"/tmp/.X11-unix/X{number}") and not os.path.exists(f"/tmp/.X{number}-lock"):
             return number
     raise SystemExit("soak: no free display between :50 and :90")
@@ -238,6 +241,7 @@ class Soak:
         self.actions = 0
         self.starts = 0
         self.ids = ordinary_user()
+        self.display_losses = 0
 
     # The scratch world ---------------------------------------------------
     def prepare(self):
@@ -277,19 +281,55 @@ class Soak:
         os.chmod(os.path.join(self.pictures, "locked"), 0)
 
     def start_display(self):
-        self.display_number = self.args.display or free_display()
-        name = f":{self.display_number}"
-        self.xvfb = subprocess.Popen(["Xvfb", name, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(100):
-            if os.path.exists(f"/tmp/.X11-unix/X{self.display_number}"):
+        """Xvfb and openbox of the soak's own; the X server is checked to be
+        the one started here (another may have taken the number first)."""
+        picker = random.Random()
+        for _ in range(10):
+            number = self.args.display or free_display(picker)
+            name = f":{number}"
+            self.xvfb = subprocess.Popen(["Xvfb", name, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            for _ in range(100):
+                if os.path.exists(f"/tmp/.X11-unix/X{number}") or self.xvfb.poll() is not None:
+                    break
+                time.sleep(0.1)
+            time.sleep(0.3)
+            try:
+                owner = int(open(f"/tmp/.X{number}-lock").read().strip())
+            except (OSError, ValueError):
+                owner = None
+            if self.xvfb.poll() is None and owner == self.xvfb.pid:
                 break
-            time.sleep(0.1)
+            if self.xvfb.poll() is None:
+                self.xvfb.kill()
+            self.xvfb.wait()
+        else:
+            raise SystemExit("soak: could not start an X server")
+        self.display_number = number
         env = dict(os.environ, DISPLAY=name)
         self.wm = subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         time.sleep(1.0)
         self.screen = Screen(name)
         self.xenv = env
+        self.record(f"X server {name} (pid {self.xvfb.pid}) with openbox")
+
+    def display_lost(self):
+        """True when the X server or the window manager has ended: that is
+        not the program's doing (another process may have ended them), so
+        new ones are started, and the program with them."""
+        if self.xvfb.poll() is None and self.wm.poll() is None:
+            return False
+        self.record("the X server or openbox ended (not the program): starting them again")
+        if self.process.poll() is None:
+            os.killpg(self.process.pid, signal.SIGKILL)
+            self.process.wait()
+        for process in (self.wm, self.xvfb):
+            if process.poll() is None:
+                process.terminate()
+                process.wait()
+        self.display_losses += 1
+        self.start_display()
+        return True
 
     # The program -------------------------------------------------------------
     def program_env(self):
@@ -358,6 +398,8 @@ class Soak:
         code = self.process.poll()
         if code is None:
             return False
+        if code != 0 and (self.xvfb.poll() is not None or self.wm.poll() is not None):
+            return False   # the display went first: display_lost() takes it
         self.check_output()
         if code < 0:
             raise Failure(f"the program died of signal {-code} ({signal.Signals(-code).name})\n"
@@ -449,11 +491,19 @@ class Soak:
         self.start_program()
         windowless_since = time.monotonic()
         while time.monotonic() < end:
+            if self.display_lost():
+                self.start_program()
+                windowless_since = time.monotonic()
+                continue
             if self.check_exit():
                 self.start_program()
                 windowless_since = time.monotonic()
                 continue
-            windows = self.screen.windows_of(self.process.pid)
+            try:
+                windows = self.screen.windows_of(self.process.pid)
+            except xerror.ConnectionClosedError:
+                time.sleep(0.5)
+                continue
             if not windows:
                 if time.monotonic() - windowless_since > 3 * HANG_SECONDS:
                     raise Failure(f"hang: the program has shown no window for {3 * HANG_SECONDS:.0f} s")
@@ -462,13 +512,20 @@ class Soak:
             windowless_since = time.monotonic()
             # Every action waits for the program to answer a ping first: it
             # takes the input only when its event loop runs.
-            token = self.screen.ping(windows[-1])
-            if token is not None and not self.screen.answered(token, HANG_SECONDS):
-                if self.process.poll() is not None:
+            try:
+                token = self.screen.ping(windows[-1])
+                answered = token is None or self.screen.answered(token, HANG_SECONDS)
+            except xerror.ConnectionClosedError:
+                continue
+            if not answered:
+                if self.process.poll() is not None or self.xvfb.poll() is not None or self.wm.poll() is not None:
                     continue
                 raise Failure(f"hang: no answer to a ping for {HANG_SECONDS:.0f} s")
             self.actions += 1
-            self.act(windows)
+            try:
+                self.act(windows)
+            except xerror.ConnectionClosedError:
+                continue
             if self.actions % 50 == 0:
                 self.check_output()
             time.sleep(self.rng.choice([0, 0.01, 0.05, 0.1, 0.3]))
@@ -543,7 +600,8 @@ def main():
         with open(soak.calls, errors="replace") as calls:
             launched = sum(1 for _ in calls)
     print(f"soak: {'failed' if result else 'passed'}: seed {soak.seed}, {minutes:.1f} min, {soak.actions} actions, "
-          f"{soak.starts} starts, {launched} outside programs launched (stand-ins); log {soak.log.name if hasattr(soak, 'log') else '-'}",
+          f"{soak.starts} starts, {launched} outside programs launched (stand-ins), "
+          f"{soak.display_losses} X servers lost; log {soak.log.name if hasattr(soak, 'log') else '-'}",
           flush=True)
     if result == 0 and not args.keep and hasattr(soak, "scratch"):
         subprocess.run(["chmod", "-R", "u+rwx", soak.scratch], check=False)
