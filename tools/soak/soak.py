@@ -8,8 +8,9 @@ keys and shortcuts, arrows, Tab, Enter, Esc, typed text, clicks, double and
 right clicks, drags, window closes and moves.  After a normal exit the
 program is started again.  Every action is written to the log; a death by a
 signal, a sanitizer report, another exit status than 0, or a hang (the
-program answers no ping of the window manager's protocol for 10 s) fails the
-run, and the last actions are printed as a reproducer.
+program answers no ping of the window manager's protocol for 10 s, not
+counting the time its main thread waited for a processor on a busy machine)
+fails the run, and the last actions are printed as a reproducer.
 
 Outside programs (xdg-open and the like) are stand-ins that only write down
 what they were asked; the wallpaper goes to a file (ZELVORA_DESKTOP_FILE).
@@ -208,19 +209,24 @@ class Screen:
             return None
         return self.token
 
-    def answered(self, token, seconds):
-        """Waits up to `seconds` for the answer to ping `token`."""
-        end = time.monotonic() + seconds
+    def answered(self, token, seconds, waited):
+        """Waits for the answer to ping `token` until the program has had
+        `seconds` of time for it: wall time less what `waited()` says its
+        main thread spent waiting for a processor (on a busy machine a
+        program without processor time is starved, not hung)."""
+        start = time.monotonic()
+        waited_before = waited()
         while True:
             while self.display.pending_events():
                 event = self.display.next_event()
                 if (event.type == X.ClientMessage and event.client_type == self.protocols
                         and event.data[1][0] == self.ping_atom and event.data[1][1] == token):
                     return True
-            left = end - time.monotonic()
-            if left <= 0:
+            elapsed = time.monotonic() - start
+            had = elapsed - (waited() - waited_before)
+            if had >= seconds or elapsed > 30 * seconds:
                 return False
-            select.select([self.display.fileno()], [], [], min(left, 0.2))
+            select.select([self.display.fileno()], [], [], 0.2)
 
     def close(self, window):
         event = protocol.event.ClientMessage(window=window, client_type=self.protocols,
@@ -409,6 +415,33 @@ class Soak:
         self.record("the program ended normally")
         return True
 
+    def run_queue_wait(self):
+        """Seconds the program's main thread has waited for a processor."""
+        try:
+            with open(f"/proc/{self.process.pid}/task/{self.process.pid}/schedstat") as stat:
+                return int(stat.read().split()[1]) / 1e9
+        except (OSError, ValueError, IndexError):
+            return 0.0
+
+    def where_it_hangs(self):
+        """The program's threads' stacks, and a screenshot of the display."""
+        report = ""
+        if shutil.which("import"):
+            shot = os.path.join(self.scratch, "hang.png")
+            subprocess.run(["import", "-window", "root", shot], env=self.xenv, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=60)
+            report += f"screenshot: {shot}\n"
+        if shutil.which("gdb"):
+            stacks = subprocess.run(["gdb", "-p", str(self.process.pid), "-batch", "-nx",
+                                     "-ex", "thread apply all bt 40"], stdout=subprocess.PIPE,
+                                    stderr=subprocess.STDOUT, timeout=300, errors="replace").stdout
+            path = os.path.join(self.scratch, "hang-stacks.txt")
+            with open(path, "w") as out:
+                out.write(stacks)
+            main = stacks[stacks.find("Thread 1 "):] if "Thread 1 " in stacks else stacks
+            report += f"the stacks ({path}); the main thread's:\n" + main[:8000]
+        return report
+
     # Random input --------------------------------------------------------------
     def xdotool(self, *arguments):
         subprocess.run(["xdotool", *arguments], env=self.xenv, stdout=subprocess.DEVNULL,
@@ -514,13 +547,13 @@ class Soak:
             # takes the input only when its event loop runs.
             try:
                 token = self.screen.ping(windows[-1])
-                answered = token is None or self.screen.answered(token, HANG_SECONDS)
+                answered = token is None or self.screen.answered(token, HANG_SECONDS, self.run_queue_wait)
             except xerror.ConnectionClosedError:
                 continue
             if not answered:
                 if self.process.poll() is not None or self.xvfb.poll() is not None or self.wm.poll() is not None:
                     continue
-                raise Failure(f"hang: no answer to a ping for {HANG_SECONDS:.0f} s")
+                raise Failure(f"hang: no answer to a ping for {HANG_SECONDS:.0f} s\n" + self.where_it_hangs())
             self.actions += 1
             try:
                 self.act(windows)
