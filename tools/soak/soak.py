@@ -209,18 +209,31 @@ class Screen:
             return None
         return self.token
 
-    def answered(self, token, seconds, waited):
-        """Waits for the answer to ping `token` until the program has had
-        `seconds` of time for it: wall time less what `waited()` says its
-        main thread spent waiting for a processor (on a busy machine a
-        program without processor time is starved, not hung)."""
+    def responsive(self, front, seconds, waited):
+        """Pings the program's front window (`front()` gives it, or None)
+        once a second until it answers any of those pings, or until it has
+        had `seconds` of time for it: wall time less what `waited()` says
+        its main thread spent waiting for a processor (on a busy machine a
+        program without processor time is starved, not hung).  A fresh
+        window every time: the one pinged first may be going away."""
         start = time.monotonic()
         waited_before = waited()
+        tokens = set()
+        next_ping = start
         while True:
+            now = time.monotonic()
+            if now >= next_ping:
+                window = front()
+                if window is None:
+                    return True   # no window to ask: the caller sees to that
+                token = self.ping(window)
+                if token is not None:
+                    tokens.add(token)
+                next_ping = now + 1.0
             while self.display.pending_events():
                 event = self.display.next_event()
                 if (event.type == X.ClientMessage and event.client_type == self.protocols
-                        and event.data[1][0] == self.ping_atom and event.data[1][1] == token):
+                        and event.data[1][0] == self.ping_atom and event.data[1][1] in tokens):
                     return True
             elapsed = time.monotonic() - start
             had = elapsed - (waited() - waited_before)
@@ -545,9 +558,12 @@ class Soak:
             windowless_since = time.monotonic()
             # Every action waits for the program to answer a ping first: it
             # takes the input only when its event loop runs.
+            def front():
+                current = self.screen.windows_of(self.process.pid)
+                return current[-1] if current else None
+
             try:
-                token = self.screen.ping(windows[-1])
-                answered = token is None or self.screen.answered(token, HANG_SECONDS, self.run_queue_wait)
+                answered = self.screen.responsive(front, HANG_SECONDS, self.run_queue_wait)
             except xerror.ConnectionClosedError:
                 continue
             if not answered:
