@@ -261,6 +261,7 @@ class Soak:
         self.starts = 0
         self.ids = ordinary_user()
         self.display_losses = 0
+        self.outside_ends = 0
 
     # The scratch world ---------------------------------------------------
     def prepare(self):
@@ -278,8 +279,10 @@ class Soak:
         os.chmod(self.calls, 0o666)
         self.standins = os.path.join(self.scratch, "standins")
         make_standins(self.standins, self.calls)
-        # The program runs from a copy the ordinary user can reach.
-        self.program = os.path.join(self.scratch, "zelvora")
+        # The program runs from a copy the ordinary user can reach, under a
+        # name of its own (so that "pkill zelvora" of someone else's session
+        # on a shared machine leaves it alone).
+        self.program = os.path.join(self.scratch, "soak-subject")
         shutil.copy2(self.args.program, self.program)
         self.log = open(os.path.join(self.scratch, "actions.log"), "w")
         self.output_path = os.path.join(self.scratch, "program-output.txt")
@@ -420,6 +423,12 @@ class Soak:
         if code != 0 and (self.xvfb.poll() is not None or self.wm.poll() is not None):
             return False   # the display went first: display_lost() takes it
         self.check_output()
+        if code < 0 and -code in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            # Only another process sends these (the program never does): it
+            # was asked to end from outside, which is not its fault.
+            self.outside_ends += 1
+            self.record(f"the program was ended from outside ({signal.Signals(-code).name}): started again")
+            return True
         if code < 0:
             raise Failure(f"the program died of signal {-code} ({signal.Signals(-code).name})\n"
                           + self.output_text()[-6000:])
@@ -650,7 +659,7 @@ def main():
             launched = sum(1 for _ in calls)
     print(f"soak: {'failed' if result else 'passed'}: seed {soak.seed}, {minutes:.1f} min, {soak.actions} actions, "
           f"{soak.starts} starts, {launched} outside programs launched (stand-ins), "
-          f"{soak.display_losses} X servers lost; log {soak.log.name if hasattr(soak, 'log') else '-'}",
+          f"{soak.display_losses} X servers lost, {soak.outside_ends} ended from outside; log {soak.log.name if hasattr(soak, 'log') else '-'}",
           flush=True)
     if result == 0 and not args.keep and hasattr(soak, "scratch"):
         subprocess.run(["chmod", "-R", "u+rwx", soak.scratch], check=False)
