@@ -11,11 +11,11 @@ QSize fullSize(QSize size)
 
 } // namespace
 
-DecodedPicture readBmp(QIODevice& device)
+DecodedPicture readBmp(QIODevice& device, std::int64_t mostBytes)
 {
     // Run-length encoded rows are expanded here and let go with the picture.
     QImage expanded;
-    return readBmpPixels(device, fullSize, BmpPixels::Rgb, expanded);
+    return readBmpPixels(device, fullSize, BmpPixels::Rgb, expanded, nullptr, mostBytes);
 }
 
 DecodedPicture readBmpAsStored(QIODevice& device, BmpLayout& layout)

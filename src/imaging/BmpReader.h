@@ -13,9 +13,11 @@
 // NotDecodable as BmpRowReader.h says; pixel data the file lacks comes out
 // black (palette colour 0 for palette bitmaps) and the picture counts as
 // decoded.
+// A picture whose reading takes more than `mostBytes` (negative: no such
+// bound) is NotDecodable with tooLarge set, before its memory is taken.
 //
 // Throws FileReadError only when reading `device` failed.  Reentrant.
-DecodedPicture readBmp(QIODevice& device);
+DecodedPicture readBmp(QIODevice& device, std::int64_t mostBytes = -1);
 
 // A bitmap as it is stored, for writing it again in its own pixel format:
 // the pixels as readBmp reads them, but for bitmaps of 1 to 8 bits (RLE4

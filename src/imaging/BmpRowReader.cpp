@@ -273,7 +273,7 @@ DecodedPicture refused(const QString& why, QSize fullSize)
 } // namespace
 
 DecodedPicture readBmpPixels(QIODevice& device, const std::function<QSize(QSize)>& target, BmpPixels pixels,
-                             QImage& scratch, BmpLayout* layoutOut)
+                             QImage& scratch, BmpLayout* layoutOut, std::int64_t mostBytes)
 {
     RowSource source(device);
     const BmpHeaderRead header = readBmpHeader(source.readUpTo(0, kMostBmpHeaderBytes), source.size());
@@ -311,6 +311,8 @@ DecodedPicture readBmpPixels(QIODevice& device, const std::function<QSize(QSize)
     const std::int64_t expandedBytes = encoded ? width * height * (layout.compression == BmpCompression::Rle24 ? 3 : 1) : 0;
     const std::int64_t batchBytes = !encoded && layout.rowBytes > kBatchBytes ? layout.rowBytes : 0;
     const std::int64_t needed = pictureBytes + expandedBytes + batchBytes;
+    if (mostBytes >= 0 && needed > mostBytes)
+        return DecodedPicture::tooLargeFor(full, needed);
     PictureMemoryReservation reservation;
     if (width * height > kPixelsAnyFileMayDeclare) {
         if (needed > pictureMemoryBudget())

@@ -46,6 +46,9 @@ enum class BmpPixels {
                // colours; other bitmaps Format_RGB888
 };
 
-// `layout`, when given, receives the layout of a decoded bitmap.
+// `layout`, when given, receives the layout of a decoded bitmap.  A bitmap
+// whose reading takes more than `mostBytes` (the picture, expanded rows and
+// batch memory; negative: no such bound) is refused with tooLarge set
+// before its memory is taken.
 DecodedPicture readBmpPixels(QIODevice& device, const std::function<QSize(QSize)>& target, BmpPixels pixels,
-                             QImage& scratch, BmpLayout* layout = nullptr);
+                             QImage& scratch, BmpLayout* layout = nullptr, std::int64_t mostBytes = -1);

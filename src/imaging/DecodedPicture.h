@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -64,9 +65,37 @@ struct DecodeOptions {
     // decode at full size (the default).
     std::function<QSize(QSize)> cover;
 
+    // The most memory the decode may take: the picture's pixels and, for
+    // JPEG, the library's buffer of a whole picture's coefficients (files
+    // of several scans); for a bitmap, its rows expanded too when they are
+    // run-length encoded, and a batch of rows larger than the reader keeps.
+    // A picture that needs more is NotDecodable with tooLarge set, found
+    // from its header before its memory is taken.  Negative: no bound but
+    // the memory there is (pictureMemoryBudget(), for large pictures).
+    // Pictures decoded ahead of being asked for are bound so.
+    std::int64_t mostBytes = -1;
+
+    // When set, another thread may set the flag to stop the decode: a JPEG
+    // decode then ends within a few rows (or one scan of the input), a
+    // bitmap before it is read; the result is NotDecodable with cancelled
+    // set.
+    const std::atomic<bool>* cancel = nullptr;
+
+    // JPEG only: called between two calls for rows and between two passes
+    // over the input, before the flag above is looked at; it may block, to
+    // let another decode go first.
+    std::function<void()> pausePoint;
+
     static DecodeOptions fullSize() { return {}; }
     static DecodeOptions covering(QSize size) { return coveringFor([size](QSize) { return size; }); }
-    static DecodeOptions coveringFor(std::function<QSize(QSize)> size) { return {std::move(size)}; }
+    static DecodeOptions coveringFor(std::function<QSize(QSize)> size)
+    {
+        DecodeOptions options;
+        options.cover = std::move(size);
+        return options;
+    }
+
+    bool cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
 };
 
 struct DecodedPicture {
@@ -87,6 +116,8 @@ struct DecodedPicture {
     // NotDecodable only because the picture needs more memory than there is
     // (see MemoryBudget.h); fullSize then tells its size.
     bool tooLarge = false;
+    // NotDecodable because the decode was cancelled (DecodeOptions::cancel).
+    bool cancelled = false;
 
     static DecodedPicture notDecodable(const QString& why)
     {
@@ -104,6 +135,13 @@ struct DecodedPicture {
                              .arg(neededBytes >> 20);
         result.fullSize = fullSize;
         result.tooLarge = true;
+        return result;
+    }
+
+    static DecodedPicture cancelledDecode()
+    {
+        DecodedPicture result = notDecodable(QStringLiteral("the decode was cancelled"));
+        result.cancelled = true;
         return result;
     }
 };

@@ -13,6 +13,8 @@
 #include <QFileDevice>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -25,16 +27,29 @@ constexpr int kMaxScans = 1000;
 // time, but asking for more is allowed).
 constexpr int kRowBatch = 16;
 
+// The library's progress monitor, called for every call that delivers rows
+// and for every pass over the input of a file of several scans: where the
+// decode stops when it has too many scans or is cancelled.
 struct ScanLimit {
     jpeg_progress_mgr base; // first, so the library's pointer is ours
+    const std::atomic<bool>* cancel = nullptr;
+    const std::function<void()>* pausePoint = nullptr;
     bool exceeded = false;
+    bool cancelled = false;
 };
 
 void limitScans(j_common_ptr cinfo)
 {
     auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
+    auto* limit = reinterpret_cast<ScanLimit*>(cinfo->progress);
+    if (limit->pausePoint && *limit->pausePoint)
+        (*limit->pausePoint)();
+    if (limit->cancel && limit->cancel->load(std::memory_order_relaxed)) {
+        limit->cancelled = true;
+        ERREXIT(cinfo, JERR_NOTIMPL);
+    }
     if (decompress->input_scan_number > kMaxScans) {
-        reinterpret_cast<ScanLimit*>(cinfo->progress)->exceeded = true;
+        limit->exceeded = true;
         ERREXIT(cinfo, JERR_NOTIMPL);
     }
 }
@@ -93,6 +108,10 @@ bool runDecode(DecodeSession& session, QIODevice& device, const DecodeOptions& o
         // arrived, leaves a complete picture.
         if (session.rowsComplete)
             return true;
+        if (session.scanLimit.cancelled) {
+            session.result = DecodedPicture::cancelledDecode();
+            return false;
+        }
         if (session.scanLimit.exceeded)
             return fail(session, QStringLiteral("more than %1 scans").arg(kMaxScans));
         // The library's whole-picture buffers (progressive and multi-scan
@@ -109,7 +128,13 @@ bool runDecode(DecodeSession& session, QIODevice& device, const DecodeOptions& o
     jpeg_create_decompress(cinfo);
     useJpegDeviceSource(cinfo, session.source, device);
     session.scanLimit.base.progress_monitor = limitScans;
+    session.scanLimit.cancel = options.cancel;
+    session.scanLimit.pausePoint = &options.pausePoint;
     cinfo->progress = &session.scanLimit.base;
+    if (options.cancelled()) {
+        session.result = DecodedPicture::cancelledDecode();
+        return false;
+    }
 
     jpeg_read_header(cinfo, TRUE);
     const QSize full(int(cinfo->image_width), int(cinfo->image_height));
@@ -133,18 +158,22 @@ bool runDecode(DecodeSession& session, QIODevice& device, const DecodeOptions& o
     const int width = int(cinfo->output_width);
     const int height = int(cinfo->output_height);
     session.pixelBytes = std::int64_t(width) * height * 3;
+    // A file of several scans is decoded from the library's buffer of all
+    // its coefficients: 128 bytes a block of 8 x 8 samples.
+    std::int64_t coefficientBytes = 0;
+    if (jpeg_has_multiple_scans(cinfo)) {
+        for (int c = 0; c < cinfo->num_components; ++c)
+            coefficientBytes += std::int64_t(cinfo->comp_info[c].width_in_blocks)
+                * cinfo->comp_info[c].height_in_blocks * 128;
+    }
+    if (options.mostBytes >= 0 && session.pixelBytes + coefficientBytes > options.mostBytes) {
+        session.result = DecodedPicture::tooLargeFor(full, session.pixelBytes + coefficientBytes);
+        return false;
+    }
     if (std::int64_t(full.width()) * full.height() > kPixelsAnyFileMayDeclare) {
         // Pictures this large are measured against the memory there is;
         // smaller ones (at most 48 MB of pixels and 96 MB of the library's
         // buffers) are not worth asking the system for every thumbnail.
-        // A file of several scans is decoded from the library's buffer of
-        // all its coefficients: 128 bytes a block of 8 x 8 samples.
-        std::int64_t coefficientBytes = 0;
-        if (jpeg_has_multiple_scans(cinfo)) {
-            for (int c = 0; c < cinfo->num_components; ++c)
-                coefficientBytes += std::int64_t(cinfo->comp_info[c].width_in_blocks)
-                    * cinfo->comp_info[c].height_in_blocks * 128;
-        }
         const std::int64_t budget = pictureMemoryBudget();
         if (session.pixelBytes + coefficientBytes > budget) {
             session.result = DecodedPicture::tooLargeFor(full, session.pixelBytes + coefficientBytes);

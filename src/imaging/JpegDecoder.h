@@ -20,6 +20,11 @@
 //   the scale asked for, with the library's buffers, needs more than
 //   pictureMemoryBudget() is NotDecodable with tooLarge set, before the
 //   memory is taken.
+// - A picture whose bitmap and buffers need more than options.mostBytes is
+//   NotDecodable with tooLarge set, before anything is allocated for it.
+// - options.cancel stops a decode between two calls for rows, or between two
+//   passes over the input of a file of several scans (cancelled is set);
+//   options.pausePoint is called at the same places.
 // - A premature end of the data is only a warning: the picture decodes and
 //   the missing part comes out grey.
 // - Every path releases the library's memory; nothing is printed.

@@ -157,6 +157,11 @@ std::int64_t pictureMemoryBudget()
     return pictureMemoryBudget(room);
 }
 
+std::int64_t aheadPictureRoom(std::int64_t budget)
+{
+    return std::clamp<std::int64_t>(budget / 4, 0, kMostAheadBytes);
+}
+
 PictureMemoryReservation::PictureMemoryReservation(std::int64_t bytes)
 {
     hold(bytes);

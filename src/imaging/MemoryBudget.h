@@ -29,6 +29,17 @@ struct MemoryRoom {
 // The budget from its parts (1 GB assumed for `available` when unknown).
 std::int64_t pictureMemoryBudget(const MemoryRoom& room);
 
+// Pictures decoded ahead, before anyone asked to see them (the pictures
+// next to the one a viewer shows), take at most this share of the budget
+// together: a quarter of it, and never more than kMostAheadBytes (256 MB:
+// both neighbours of a 12-megapixel photograph for three viewers, or of a
+// 40-megapixel one for one viewer).  They
+// give way first: a picture that does not fit in what is left of the share
+// is not decoded ahead, and its window decodes it when it shows it, as any
+// picture.
+inline constexpr std::int64_t kMostAheadBytes = std::int64_t(256) << 20;
+std::int64_t aheadPictureRoom(std::int64_t budget);
+
 // Memory a load is about to take, held against the budget of every other
 // load (the thumbnail threads, the slide show's preloading) until the load
 // is over: memory that has been allocated but not yet filled does not show

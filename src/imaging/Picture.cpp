@@ -31,6 +31,10 @@ LoadStatus Picture::load(const QString& path, const DecodeOptions& options)
         return LoadStatus::NotDecodable;
     }
 
+    if (options.cancelled()) {
+        problem_ = DecodedPicture::cancelledDecode().problem;
+        return LoadStatus::NotDecodable;
+    }
     QFile file(path);
     openForReading(file);
     if (file.size() == 0) {
@@ -38,7 +42,7 @@ LoadStatus Picture::load(const QString& path, const DecodeOptions& options)
         return LoadStatus::NotDecodable;
     }
 
-    DecodedPicture decoded = *kind == Kind::Jpeg ? decodeJpeg(file, options) : readBmp(file);
+    DecodedPicture decoded = *kind == Kind::Jpeg ? decodeJpeg(file, options) : readBmp(file, options.mostBytes);
     warnings_ = decoded.warnings;
     problem_ = decoded.problem;
     if (decoded.status != LoadStatus::Loaded) {

@@ -45,15 +45,17 @@ public:
     static std::optional<Kind> kindForFile(const QString& path);
 
     // Replaces the content with the picture in the file `path`, decoded at
-    // full size or, for JPEG with options.cover set, at a DCT scale (see
+    // full size or, for JPEG with options.cover set, at a DCT scale, within
+    // options.mostBytes and until options.cancel is set (see
     // DecodedPicture.h).  On NotDecodable, or when this throws, the holder is
     // left empty.
     //
     // NotDecodable: the extension names no picture kind; the file is empty;
     // its content does not decode as its kind; it decodes to no pixels; it
-    // declares more pixels than the decoders accept; or the picture needs
-    // more memory than there is (tooLarge() then tells, and size() gives
-    // its size).
+    // declares more pixels than the decoders accept; the picture needs
+    // more memory than there is or than options.mostBytes allows
+    // (tooLarge() then tells, and size() gives its size); or the load was
+    // cancelled.
     // Throws FileReadError when the file cannot be opened or read (missing, a
     // folder, not a regular file, permission denied, read error).
     LoadStatus load(const QString& path, const DecodeOptions& options = {});

@@ -10,7 +10,6 @@
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"
 #include "platform/SettingsTable.h"
-#include "slideshow/PicturePreloader.h"
 #include "slideshow/SlideFit.h"
 #include "viewer/View.h"
 #include "viewer/ViewerCommands.h"
@@ -149,9 +148,6 @@ void TSlideDlg::OKBtnClick()
             viewer->PrevImage->setEnabled(false);
         if (N == count())
             viewer->NextImage->setEnabled(false);
-        PreloadImg = new PicturePreloader(this);
-        connect(PreloadImg, &PicturePreloader::loaded, this, &TSlideDlg::pictureReady);
-        connect(PreloadImg, &PicturePreloader::failed, this, &TSlideDlg::preloadFailed);
         viewer->setWindowTitle(viewers_.shown().name(N));
         viewer->LoadPicture(pathOf(N));
         viewer->writePixelSize(N);
@@ -212,20 +208,18 @@ void TSlideDlg::FitImg()
 
 void TSlideDlg::preload(int N)
 {
-    PreloadImg->load(pathOf(N));
+    PreloadImg = viewers_.pictures().holdNext(
+        pathOf(N), [this](const PictureCache::Outcome& outcome) { preloadSettled(outcome); });
 }
 
-void TSlideDlg::pictureReady()
+void TSlideDlg::preloadSettled(const PictureCache::Outcome& outcome)
 {
-    if (showing_)
+    if (!showing_)
+        return;
+    if (outcome.ready)
         Timer1->start();
-}
-
-void TSlideDlg::preloadFailed(const QString& message)
-{
-    // The show stays on the current picture; a click still stops it.
-    if (showing_)
-        dialogs().errorBox(SlideViewer, message);
+    else   // the show stays on the current picture; a click still stops it
+        dialogs().errorBox(SlideViewer, outcome.message);
 }
 
 void TSlideDlg::Timer1Timer()
@@ -240,7 +234,7 @@ void TSlideDlg::Timer1Timer()
     }
     Timer1->stop();
     CenterImg();
-    viewer->Image1->setPicture(PreloadImg->take());   // decoded already: only shared
+    viewer->showHeld(PreloadImg);   // decoded already: only shared
     FitImg();
     ++N;
     viewer->Image1->Tag = N;
@@ -285,12 +279,14 @@ void TSlideDlg::ClickImg()
     viewer->removeEventFilter(this);
 
     viewers_.window().Image1MouseMove(N);
-    delete PreloadImg;
-    PreloadImg = nullptr;
 
     viewer->ReSizeClick();
     viewer->show();
     viewer->activateWindow();
+    // An ordinary viewer now: it has its neighbours decoded ahead (the next
+    // picture, decoded already, among them) before the show lets go of it.
+    viewer->prepareNeighbours();
+    PreloadImg = {};
     LastImage(false);
 }
 
@@ -298,8 +294,7 @@ void TSlideDlg::LastImage(bool FreeViewer)
 {
     showing_ = false;
     Timer1->stop();
-    delete PreloadImg;
-    PreloadImg = nullptr;
+    PreloadImg = {};
     if (FreeViewer && SlideViewer) {
         SlideViewer->removeEventFilter(this);
         SlideViewer->close();

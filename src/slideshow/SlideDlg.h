@@ -1,12 +1,12 @@
 #pragma once
 
+#include "imaging/PictureCache.h"
 #include "platform/Profile.h"
 
 #include <QDialog>
 #include <QPointer>
 
 class DialogBevel;
-class PicturePreloader;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -19,8 +19,10 @@ class ViewerCommands;
 // runs the show in a viewer window made bare, black and full-screen.  Each
 // picture stays for the interval counted from the moment the next one is
 // loaded (on a worker thread); after the last one the window and the dialog
-// close.  A click on the picture stops the show there: the window becomes an
-// ordinary viewer of that picture at its own size and its cell is selected.
+// close.  The next picture is decoded ahead through the viewers' picture
+// cache, so the step only takes it over.  A click on the picture stops the
+// show there: the window becomes an ordinary viewer of that picture at its
+// own size and its cell is selected.
 // Esc or closing the window ends the show.  The dialog stays open, covered,
 // while the show runs.
 class TSlideDlg : public QDialog {
@@ -61,15 +63,16 @@ private:
     void CenterImg();
     void FitImg();
     void preload(int N);
-    void pictureReady();
-    void preloadFailed(const QString& message);
+    void preloadSettled(const PictureCache::Outcome& outcome);
     void makeBare();
     int count() const;
     QString pathOf(int N) const;
 
     ViewerCommands& viewers_;
     Profile settings_;
-    PicturePreloader* PreloadImg = nullptr;
+    // The next picture, held in the viewers' cache while it is decoded and
+    // until the step shows it.
+    PictureCache::Hold PreloadImg;
     bool showing_ = false;
     QRect normalGeometry_;   // the show window's place before it covered the screen
 };

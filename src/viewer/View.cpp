@@ -5,7 +5,6 @@
 #include "grid/PlateTexts.h"
 #include "grid/ShownPictures.h"
 #include "imaging/NearestScale.h"
-#include "imaging/PictureFileErrors.h"
 #include "platform/Dialogs.h"
 #include "platform/MenuTable.h"
 #include "platform/OuterPlacement.h"
@@ -17,7 +16,6 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeySequence>
@@ -141,12 +139,17 @@ void ViewerImage::paintEvent(QPaintEvent* event)
     const QRect exposed = event->rect() & target;
     if (exposed.isEmpty())
         return;
-    // Only the exposed part is made, whatever the zoom.
-    const QImage piece = scaledPart(picture_.image(), target.size(), exposed.translated(-target.topLeft()));
-    if (piece.isNull())
-        return;
+    const QImage& image = picture_.image();
+    const QRect part = exposed.translated(-target.topLeft());
     QPainter painter(this);
-    painter.drawImage(exposed.topLeft(), piece);
+    if (target.size() == image.size()) {
+        painter.drawImage(exposed.topLeft(), image, part);   // at its own size: straight from the picture
+        return;
+    }
+    // Only the exposed part is made, whatever the zoom.
+    const QImage piece = scaledPart(image, target.size(), part);
+    if (!piece.isNull())
+        painter.drawImage(exposed.topLeft(), piece);
 }
 
 void ViewerImage::mouseReleaseEvent(QMouseEvent* event)
@@ -302,14 +305,6 @@ void TViewer::setZoom(int percent)
 
 // --- loading ---
 
-void TViewer::LoadPicture(const QString& path)
-{
-    Picture loaded;
-    if (loaded.load(path) == LoadStatus::NotDecodable)
-        throw NotDecodableError(loaded, QFileInfo(path).fileName());
-    Image1->setPicture(loaded);
-}
-
 void TViewer::writePixelSize(int cell)
 {
     // The plate belongs to the main window's folder: a viewer whose folder the
@@ -447,6 +442,7 @@ void TViewer::NextImageClick()
     PrevImage->setEnabled(true);
     if (N + 1 == list->count())
         NextImage->setEnabled(false);
+    notePage(1);
 }
 
 void TViewer::PrevImageClick()
@@ -472,6 +468,7 @@ void TViewer::PrevImageClick()
     NextImage->setEnabled(true);
     if (pictureNumber() == 1)
         PrevImage->setEnabled(false);
+    notePage(-1);
 }
 
 // --- clipboard ---

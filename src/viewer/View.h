@@ -1,6 +1,7 @@
 #pragma once
 
 #include "imaging/Picture.h"
+#include "imaging/PictureCache.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -9,6 +10,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 class QAction;
 class QScrollArea;
@@ -120,10 +122,29 @@ public:
     // Every menu item and menu by its name ("File1", "N1", "NextImage", ...).
     QHash<QString, QAction*> items;
 
-    // Loads `path` into Image1.  Throws std::exception with a message for the
-    // user when the file cannot be read or decoded; Image1 then keeps what it
-    // had.
+    // Loads `path` into Image1: the picture held ready in the shared cache
+    // of the main window's viewers, or the one being decoded for it (waited
+    // for), or else decoded now.  Throws std::exception with a message for
+    // the user when the file cannot be read or decoded; Image1 then keeps
+    // what it had.
     void LoadPicture(const QString& path);
+
+    // Has the pictures next to the shown one in the paging order (the ones
+    // "次画像" and "前画像" would show, while they are enabled) decoded
+    // ahead, the next one in the direction of the last page first, and lets
+    // go of the ones held before.  While paging runs ahead of decoding (a
+    // page had to wait for its picture, until a page finds both its picture
+    // and the one after it ready), the next two in the direction of paging
+    // instead, decoded at the same time.  Run once the viewer shows its
+    // picture.
+    void prepareNeighbours();
+    // The same once the new picture has been painted (the events waiting
+    // now have been handled), so the window's frame goes first.
+    void prepareNeighboursSoon();
+
+    // Shows the picture `next` holds ready (the slide show's next picture):
+    // taken over, not decoded again.
+    void showHeld(const PictureCache::Hold& next);
 
     // Writes the shown picture's pixel size into the main window's plate of
     // cell `cell` (its Labeldpi), when the main window has that cell.
@@ -159,6 +180,7 @@ public:
     void setOuterGeometry(const QRect& outer);
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -168,6 +190,10 @@ private:
     void showZoomed(int percent);
     // The main window's shown pictures, while it is there.
     ShownPictures* shownPictures() const;
+    // The viewers' shared cache of pictures, while the main window is there.
+    PictureCache* pictureCache() const;
+    // After a page by `step` (+1 or -1): which pictures to decode ahead.
+    void notePage(int step);
     void reportListIndexError(int index);
     // The viewers in the order of the program's window list, this one first
     // when its menu was used.
@@ -178,4 +204,15 @@ private:
 
     QPointer<ViewerCommands> commands_;
     QString saveName_;   // the save dialog's last name (full path)
+    // The picture on the screen; the one before it until the neighbours of
+    // the new one are held (it is usually one of them); the neighbours.
+    PictureCache::Hold shown_;
+    PictureCache::Hold formerShown_;
+    std::vector<PictureCache::Hold> neighbours_;
+    int lastPage_ = 1;   // +1 after "次画像", -1 after "前画像"
+    // How the last picture loaded was come by; whether paging runs ahead
+    // of decoding.
+    PictureCache::Found lastFound_ = PictureCache::Found::Decoded;
+    bool hurried_ = false;
+    bool neighboursDue_ = false;
 };

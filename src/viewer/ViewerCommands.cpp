@@ -1,6 +1,7 @@
 #include "viewer/ViewerCommands.h"
 
 #include "grid/FolderSource.h"
+#include "grid/KeptThreads.h"
 #include "grid/ShownPictures.h"
 #include "platform/Dialogs.h"
 #include "platform/WindowList.h"
@@ -13,7 +14,14 @@
 
 ViewerCommands::ViewerCommands(QWidget& owner, ShownPictures& shown, FolderSource& folder, PictureWindow& window,
                                const QString& iniFileName)
-    : QObject(&owner), shown_(shown), folder_(folder), window_(window), iniFileName_(iniFileName)
+    : QObject(&owner)
+    , shown_(shown)
+    , folder_(folder)
+    , window_(window)
+    , iniFileName_(iniFileName)
+    // Pictures are decoded ahead on the threads the program keeps for
+    // loading pictures.
+    , pictures_([](std::function<void()> task) { KeptThreads::instance().run(std::move(task)); })
 {
 }
 
@@ -44,6 +52,7 @@ void ViewerCommands::ShowView(int N)
     }
     viewer->show();
     viewer->activateWindow();
+    viewer->prepareNeighboursSoon();
     if (failure)
         dialogs().errorBox(viewer, *failure);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "imaging/PictureCache.h"
 #include "platform/Profile.h"
 
 #include <QObject>
@@ -13,7 +14,8 @@ struct FolderSource;
 // The viewer commands of the main window: opening a viewer for a shown
 // picture and closing every viewer.  Viewers page through the shown
 // pictures, write the pixel sizes they learn into the cells and select
-// cells through this object, as long as it exists.
+// cells through this object, as long as it exists; they and the slide show
+// share its cache of decoded pictures.
 class ViewerCommands : public QObject {
     Q_OBJECT
 public:
@@ -31,10 +33,13 @@ public:
     const FolderSource& folder() const { return folder_; }
     PictureWindow& window() { return window_; }
     Profile settings() const { return Profile(iniFileName_); }
+    // The pictures the viewers show and will show next.
+    PictureCache& pictures() { return pictures_; }
 
 private:
     ShownPictures& shown_;
     FolderSource& folder_;
     PictureWindow& window_;
     const QString& iniFileName_;
+    PictureCache pictures_;
 };

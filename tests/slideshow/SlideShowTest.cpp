@@ -8,12 +8,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+
+#include <mutex>
 
 // The slide show: its dialog and settings, the course of a show, the click
 // that stops it into a viewer, Esc, and pictures larger than the screen.
@@ -211,6 +214,40 @@ TEST_F(SlideShowTest, AClickStopsTheShowIntoAViewerOfThatPicture)
     show->NextImageClick();
     EXPECT_EQ(show->windowTitle(), QStringLiteral("b.jpg"));
     EXPECT_EQ(main->shown.SelectedThumb(), 1);   // paging does not select
+}
+
+// The show decodes its next picture in the viewers' cache: stopped into a
+// viewer, the viewer pages to that picture without decoding it again.
+TEST_F(SlideShowTest, TheViewerAStoppedShowLeavesPagesToThePictureTheShowDecodedAhead)
+{
+    buildNumbered(3);
+    PictureCache& cache = main->viewerCommands->pictures();
+    std::mutex mutex;
+    QStringList decoded;
+    cache.setObserver([&](const QString& path, PictureCache::DecodeEnd, bool) {
+        std::lock_guard lock(mutex);
+        decoded << QFileInfo(path).fileName();
+    });
+    main->Image1MouseMove(1);
+    const auto dlg = dialog();
+    dlg->SpinSecond->setValue(999);
+    dlg->OKBtn->click();
+    QPointer<TViewer> show = showWindow(*dlg);
+    ASSERT_TRUE(show);
+    ASSERT_TRUE(QTest::qWaitFor([&dlg] { return dlg->Timer1->isActive(); }));   // p2 is ready
+    QTest::mouseClick(show->Image1, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(show);
+    cache.waitUntilIdle();
+
+    show->NextImageClick();
+    EXPECT_EQ(show->windowTitle(), QStringLiteral("p2.jpg"));
+    EXPECT_EQ(show->pictureNumber(), 2);
+    EXPECT_EQ(show->Image1->picture().size(), QSize(41, 31));
+    QCoreApplication::sendPostedEvents();   // (its neighbours are held once it is painted)
+    cache.waitUntilIdle();
+    cache.setObserver({});
+    EXPECT_EQ(decoded, QStringList({"p1.jpg", "p2.jpg", "p3.jpg"}));   // each once
+    EXPECT_EQ(cache.statistics().served, 1);
 }
 
 TEST_F(SlideShowTest, EscapeOrClosingTheWindowEndsTheShowCleanly)
