@@ -561,7 +561,8 @@ class Soak:
                 continue
             if not windows:
                 if time.monotonic() - windowless_since > 3 * HANG_SECONDS:
-                    raise Failure(f"hang: the program has shown no window for {3 * HANG_SECONDS:.0f} s")
+                    raise Failure(f"hang: the program has shown no window for {3 * HANG_SECONDS:.0f} s\n"
+                                  + self.where_it_hangs())
                 time.sleep(0.2)
                 continue
             windowless_since = time.monotonic()
