@@ -123,8 +123,8 @@ TEST(BookmarkFile, AFileThatCannotBeReadIsNeverEmptied)
 }
 
 
-// The program killed (SIGKILL) at random moments while it adds a bookmark
-// to a list of 5000 and takes it away again: the file is always the list
+// The program killed (SIGKILL) at random moments while it writes a list of
+// 5000 bookmarks and adds one to it, over and over: the file is always the list
 // with or without the new bookmark, whole, whatever else is left is a
 // temporary file recognisable by its name, and the next write removes it.
 TEST(BookmarkWriteKillTest, AKilledWriteLeavesTheListWholeAndTheNextWriteCleansUp)
@@ -150,8 +150,10 @@ TEST(BookmarkWriteKillTest, AKilledWriteLeavesTheListWholeAndTheNextWriteCleansU
         SCOPED_TRACE(round);
         ASSERT_TRUE(killer.killDuring(
             [&] {
-                appendBookmark(path, bookmark);
+                // The list as it was, then with the new bookmark: a kill
+                // anywhere leaves one of the two.
                 writeBookmarkLines(path, lines);
+                appendBookmark(path, bookmark);
             },
             std::chrono::milliseconds(200)));
         const AfterKill after = inspectAfterKill(temp.path(), allowed);
