@@ -25,7 +25,6 @@ import random
 import select
 import shutil
 import signal
-import stat
 import subprocess
 import sys
 import tempfile
