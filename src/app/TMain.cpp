@@ -288,6 +288,7 @@ void TMain::closeEvent(QCloseEvent* event)
     }
     FormCloseQuery();
     event->accept();
+    hasClosed_ = true;
     Q_EMIT closed();
 }
 

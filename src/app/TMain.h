@@ -109,6 +109,10 @@ public:
     QString statusText() const;
     void setStatusText(const QString& text, Paint paint = Paint::NextFrame) override;
 
+    // Whether closed() has been sent (a close can come while the first
+    // folder opens, before anyone listens to closed()).
+    bool hasClosed() const { return hasClosed_; }
+
 Q_SIGNALS:
     // The window has closed and saved its placement: the program ends.
     void closed();
@@ -151,4 +155,5 @@ private:
 
     QLabel* statusPanel_ = nullptr;
     bool closeAfterBuild_ = false;
+    bool hasClosed_ = false;   // closed() has been sent
 };

@@ -45,10 +45,10 @@ QString htmlEscaped(const QString& text)
 
 IndexPageWriter::IndexPageWriter(Run run) : run_(std::move(run)), file_(path())
 {
-    if (!file_.open(QIODevice::WriteOnly))
+    if (!file_.open())
         throw FileWriteError(path(), file_.errorString());
-    if (file_.write("\xEF\xBB\xBF") != 3)
-        throw FileWriteError(path(), file_.errorString());
+    if (file_.file().write("\xEF\xBB\xBF") != 3)
+        throw FileWriteError(path(), file_.file().errorString());
 
     const IndexPageState& page = run_.page;
     line(QStringLiteral("<HTML>"));
@@ -94,8 +94,8 @@ QString IndexPageWriter::path() const
 void IndexPageWriter::line(const QString& text)
 {
     const QByteArray bytes = text.toUtf8() + "\r\n";
-    if (file_.write(bytes) != bytes.size())
-        throw FileWriteError(path(), file_.errorString());
+    if (file_.file().write(bytes) != bytes.size())
+        throw FileWriteError(path(), file_.file().errorString());
 }
 
 void IndexPageWriter::addCell(const AList& record, QSize out)
@@ -167,5 +167,5 @@ void IndexPageWriter::close()
     line(QStringLiteral("</BODY>"));
     line(QStringLiteral("</HTML>"));
     if (!file_.commit())
-        throw FileWriteError(path(), file_.errorString());
+        throw FileWriteError(path(), file_.errorString().isEmpty() ? file_.file().errorString() : file_.errorString());
 }

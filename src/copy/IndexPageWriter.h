@@ -2,9 +2,9 @@
 
 #include "copy/IndexPageState.h"
 #include "grid/FolderListing.h"
+#include "files/PartialFile.h"
 
 #include <QDate>
-#include <QSaveFile>
 #include <QSize>
 #include <QString>
 
@@ -61,7 +61,7 @@ private:
     void writeInfoRow();
 
     Run run_;
-    QSaveFile file_;
+    PartialFile file_;
     int cells_ = 0;
     std::vector<AList> row_;   // the pictures of the open row
     bool closed_ = false;

@@ -85,11 +85,18 @@ ImageList listFolder(const QString& folder)
         default:
             continue;
         }
+        // A name that is not valid in the file-name encoding (UTF-8) does not
+        // survive the way to a QString and back, so the program could never
+        // open, copy or rename that file: it is left out, like a file that
+        // is not there.
+        const QString name = QFile::decodeName(entry->d_name);
+        if (QFile::encodeName(name) != entry->d_name)
+            continue;
         struct stat info {};
         if (fstatat(dirFd, entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode))
             continue;
         AList item;
-        item.Name = QFile::decodeName(entry->d_name);
+        item.Name = name;
         item.Size = qint64(info.st_size);
         item.Time = packLocalTime(info.st_mtim.tv_sec);
         list.push_back(std::move(item));

@@ -33,6 +33,7 @@ DosDate dosDate(int32_t packed);
 // Lists the regular files of `folder` (and links to regular files), in the
 // order the file system returns them.  Folders, FIFOs, sockets and devices
 // are skipped without being opened; hidden and read-only files are listed.
+// Names that are not valid UTF-8 are left out: they cannot be named back.
 // A folder that does not exist or cannot be read yields an empty list.
 ImageList listFolder(const QString& folder);
 

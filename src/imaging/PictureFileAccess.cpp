@@ -1,8 +1,8 @@
 #include "imaging/PictureFileAccess.h"
 
 #include "imaging/PictureFileErrors.h"
+#include "files/PartialFile.h"
 
-#include <QSaveFile>
 
 #include <sys/stat.h>
 
@@ -23,14 +23,7 @@ void openForReading(QFile& file)
 
 void writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileWriteError(path, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    QString reason;
+    if (!writeWholeFile(path, bytes, &reason))
         throw FileWriteError(path, reason);
-    }
-    if (!file.commit())
-        throw FileWriteError(path, file.errorString());
 }

@@ -13,6 +13,6 @@
 void openForReading(QFile& file);
 
 // Writes `bytes` to `path` through a temporary file in the same folder that
-// is renamed into place, so the path holds either its old content or the
-// complete new one.  Throws FileWriteError.
+// is renamed into place (writeWholeFile), so the path holds either its old
+// content or the complete new one.  Throws FileWriteError.
 void writeFileAtomically(const QString& path, const QByteArray& bytes);

@@ -1,9 +1,10 @@
 #include "platform/FileDesktop.h"
 
+#include "files/PartialFile.h"
+
 #include "platform/Profile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -53,11 +54,5 @@ bool FileDesktop::restore(const DesktopState& state)
     const QVariant kept = state.stored.value(kFile);
     if (!kept.isValid())
         return (!QFile::exists(path_) || QFile::remove(path_)) && !QFile::exists(path_);
-    QSaveFile file(path_);
-    const QByteArray bytes = kept.toByteArray();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit() && fileBytes(path_) == std::optional<QVariant>(kept);
+    return writeWholeFile(path_, kept.toByteArray()) && fileBytes(path_) == std::optional<QVariant>(kept);
 }

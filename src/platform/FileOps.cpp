@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -51,53 +50,49 @@ QString freeCopyName(const QString& folder, const QString& fileName)
 
 namespace {
 
-// Writes a copy of `source` under a temporary name in `folder`; returns its
-// path, empty on failure.
-QString temporaryCopy(const QString& source, const QString& folder, QString* error)
+// Writes a copy of `source` into `copy` (open, in the target's folder).
+bool writeCopy(const QString& source, PartialFile& copy, QString* error)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
         if (error)
             *error = in.errorString();
-        return {};
+        return false;
     }
-    QTemporaryFile out(folder + QStringLiteral(".zelvora-copy-XXXXXX"));
-    out.setAutoRemove(true);
-    if (!out.open()) {
+    if (!copy.open()) {
         if (error)
-            *error = out.errorString();
-        return {};
+            *error = copy.errorString();
+        return false;
     }
+    QFile& out = copy.file();
     QByteArray chunk;
     while (!(chunk = in.read(1 << 20)).isEmpty()) {
         if (out.write(chunk) != chunk.size()) {
             if (error)
                 *error = out.errorString();
-            return {};
+            return false;
         }
     }
     if (in.error() != QFileDevice::NoError || !out.flush()) {
         if (error)
             *error = in.error() != QFileDevice::NoError ? in.errorString() : out.errorString();
-        return {};
+        return false;
     }
     // The copy keeps the original's last-write time and permission bits (a
-    // read-only file stays read-only), set on the open file: the temporary
-    // file may have no name yet.
+    // read-only file stays read-only).
     struct stat original {};
-    if (::fstat(in.handle(), &original) != 0 || ::fchmod(out.handle(), original.st_mode & 0777) != 0) {
+    if (::fstat(in.handle(), &original) != 0 || !copy.setMode(original.st_mode & 0777)) {
         if (error)
             *error = QString::fromLocal8Bit(std::strerror(errno));
-        return {};
+        return false;
     }
     const timespec times[2] = {original.st_atim, original.st_mtim};
-    if (::futimens(out.handle(), times) != 0 || ::fsync(out.handle()) != 0) {
+    if (::futimens(out.handle(), times) != 0) {
         if (error)
             *error = QString::fromLocal8Bit(std::strerror(errno));
-        return {};
+        return false;
     }
-    out.setAutoRemove(false);
-    return out.fileName();
+    return true;
 }
 
 bool sameFile(const QString& a, const QString& b)
@@ -111,19 +106,20 @@ bool sameFile(const QString& a, const QString& b)
 
 QString copyIntoFolder(const QString& source, const QString& folder, QString* error)
 {
-    const QString temporary = temporaryCopy(source, folder, error);
-    if (temporary.isEmpty())
+    PartialFile copy(folder + QFileInfo(source).fileName());
+    if (!writeCopy(source, copy, error))
         return {};
     // The free name is taken without replacing: should another program take
     // it meanwhile, the next free one is tried.
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString target = folder + freeCopyName(folder, QFileInfo(source).fileName());
-        if (renameWithoutReplacing(temporary, target))
+        if (copy.commitAs(target, false))
             return target;
+        if (copy.errorNumber() != EEXIST)
+            break;
     }
-    QFile::remove(temporary);
     if (error)
-        *error = QStringLiteral("コピー先の名前を決められません");
+        *error = copy.errorNumber() == EEXIST ? QStringLiteral("コピー先の名前を決められません") : copy.errorString();
     return {};
 }
 
@@ -151,30 +147,13 @@ bool copyReplacing(const QString& source, const QString& target, QString* error)
             *error = QStringLiteral("同じファイルにはコピーできません");
         return false;
     }
-    const QString temporary = temporaryCopy(source, QFileInfo(target).absolutePath() + QLatin1Char('/'), error);
-    if (temporary.isEmpty())
+    PartialFile copy(target);
+    if (!writeCopy(source, copy, error))
         return false;
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+    if (!copy.commit()) {
         if (error)
-            *error = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(temporary);
+            *error = copy.errorString();
         return false;
     }
-    return true;
-}
-
-bool renameWithoutReplacing(const QString& from, const QString& to)
-{
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // File systems without that rename: a hard link fails when the name is
-    // taken; then the old name goes.
-    if (::link(source.constData(), target.constData()) != 0)
-        return false;
-    ::unlink(source.constData());
     return true;
 }

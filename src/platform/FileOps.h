@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/PartialFile.h"
+
 #include <QString>
 
 // File operations that never lose a file: nothing here replaces or removes a
@@ -24,13 +26,8 @@ QString copyIntoFolder(const QString& source, const QString& folder, QString* er
 // Moves `source` into `folder`, with a new free name when its own is taken.
 QString moveIntoFolder(const QString& source, const QString& folder, QString* error = nullptr);
 
-// Copies `source` to `target`, replacing `target`: the copy is written under a
-// temporary name in the target's folder and renamed into place, so `target`
+// Copies `source` to `target`, replacing `target`: the copy is written as a
+// PartialFile in the target's folder and renamed into place, so `target`
 // holds either its old content or the whole new one.  Copying a file onto
 // itself is refused and leaves it intact.
 bool copyReplacing(const QString& source, const QString& target, QString* error = nullptr);
-
-// Renames `from` to `to` (full paths in the same folder) only when `to` does
-// not exist, checked by the file system in the same step, so no file is ever
-// replaced, not even by a race.
-bool renameWithoutReplacing(const QString& from, const QString& to);

@@ -1,11 +1,12 @@
 #include "platform/Profile.h"
 
+#include "files/PartialFile.h"
+
 #include "platform/SettingsLocation.h"
 #include "platform/TextDecoding.h"
 
 #include <QFile>
 #include <QList>
-#include <QSaveFile>
 
 #include <cstdint>
 #include <utility>
@@ -212,16 +213,9 @@ bool Profile::writeString(const QString& section, const QString& key, const QStr
     if (!ensureFolderOf(path_))
         return false;
     const QByteArray bytes = (doc.hasBom ? utf8Bom : QByteArray()) + text.toUtf8();
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // A write the disk has room for only in part is no error to Qt: the
-    // count tells, and the file must then stay as it was.
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // A write the disk has room for only in part must leave the file as it
+    // was (Qt tells of it only by the count, which writeWholeFile checks).
+    return writeWholeFile(path_, bytes);
 }
 
 bool Profile::writeInt(const QString& section, const QString& key, int value) const

@@ -1,9 +1,10 @@
 #include "wallpaper/WallpaperFiles.h"
 
+#include "files/PartialFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 WallpaperFiles wallpaperFiles()
@@ -26,13 +27,8 @@ bool writeBackup(const QString& source, const QString& backup)
     const QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError)
         return false;
-    QSaveFile out(backup);
+    PartialFile out(backup);
     // The temporary file takes the mode before anything is written into it;
     // renamed into place, it keeps it.
-    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(QFile::ReadOwner | QFile::WriteOwner)
-        || out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return out.open() && out.setMode(0600) && out.file().write(bytes) == bytes.size() && out.commit();
 }

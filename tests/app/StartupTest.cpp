@@ -1,3 +1,4 @@
+#include "app/ProgramRun.h"
 #include "app/TMain.h"
 #include "browser/TFileListWin.h"
 #include "platform/Profile.h"
@@ -10,6 +11,8 @@
 #include "support/TempFolder.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QScrollArea>
@@ -270,6 +273,48 @@ TEST_F(StartupTest, ClosingWithTheFileListShownAndStartingAgain)
     EXPECT_EQ(profile().readInt(QStringLiteral("ListWindow"), QStringLiteral("Open"), -1), 1);
     start();
     EXPECT_TRUE(fileList.isVisible());
+}
+
+
+// The main window closed while its first folder opens (the build lets
+// events through, so a close can come before the program's event loop has
+// started): the program ends, instead of running on with no window at all.
+// Found by the random-input soak.
+TEST_F(StartupTest, AMainWindowClosedWhileItsFirstFolderOpensEndsTheProgram)
+{
+    QImage picture(64, 48, QImage::Format_RGB888);
+    picture.fill(Qt::darkCyan);
+    for (int i = 0; i < 20; ++i)
+        writeJpeg(pictures.file(QStringLiteral("p%1.jpg").arg(i)), picture, 90, false);
+    StartupEnvironment startup;
+    startup.arguments = QStringList{pictures.path()};
+    startup.programFolder = programFolder.path();
+    startup.workingFolder = programFolder.path();
+    startup.iniFileName = ini();
+
+    // The main window is closed as soon as its build is under way.
+    bool closedDuringBuild = false;
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* mainWindow = qobject_cast<TMain*>(window);
+            if (mainWindow && mainWindow->build.Busy && !closedDuringBuild) {
+                closedDuringBuild = true;
+                mainWindow->close();
+            }
+        }
+    });
+    closer.start();
+    // A program that does not end is stopped after 10 seconds with 99.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    watchdog.start(10'000);
+
+    EXPECT_EQ(runProgram(*qApp, startup), 0);
+    EXPECT_TRUE(closedDuringBuild);
+    EXPECT_TRUE(watchdog.isActive()) << "the program ran on until it was stopped";
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "bookmarks/BookmarkFile.h"
+#include "support/KillDuring.h"
 #include "support/TempFolder.h"
+
+#include <QDir>
 
 #include <QFile>
 #include <QStringEncoder>
@@ -117,6 +120,55 @@ TEST(BookmarkFile, AFileThatCannotBeReadIsNeverEmptied)
     folder.makeFolder(QStringLiteral("BookMark.dat"));
     EXPECT_THROW(readBookmarkLines(folder.file(QStringLiteral("BookMark.dat"))), std::runtime_error);
     EXPECT_THROW(appendBookmark(folder.file(QStringLiteral("BookMark.dat")), {}), std::runtime_error);
+}
+
+
+// The program killed (SIGKILL) at random moments while it writes a list of
+// 5000 bookmarks and adds one to it, over and over: the file is always the list
+// with or without the new bookmark, whole, whatever else is left is a
+// temporary file recognisable by its name, and the next write removes it.
+TEST(BookmarkWriteKillTest, AKilledWriteLeavesTheListWholeAndTheNextWriteCleansUp)
+{
+    TempFolder temp;
+    QStringList lines;
+    QByteArray before;
+    for (int i = 0; i < 5000; ++i) {
+        const QString line = QStringLiteral("\"写真 %1\" \"/home/user/写真/%1/\" \"\" \"\" \"96\"").arg(i);
+        lines << line;
+        before += line.toUtf8() + "\r\n";
+    }
+    const QString path = temp.write(QStringLiteral("BookMark.dat"), before);
+    const QByteArray added = before + "\"new\" \"/new/\" \"\" \"\" \"96\"\r\n";
+    const Bookmark bookmark{QStringLiteral("new"), QStringLiteral("/new/"), QString(), QString(), QStringLiteral("96")};
+    const QMap<QString, QList<QByteArray>> allowed{{QStringLiteral("BookMark.dat"), {before, added}}};
+
+    KillAtRandom killer;
+    int caughtWriting = 0;
+    // Until a few kills have come in the middle of a write, or enough rounds.
+    int round = 0;
+    for (; round < 60 && caughtWriting < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(killer.killDuring(
+            [&] {
+                // The list as it was, then with the new bookmark: a kill
+                // anywhere leaves one of the two.
+                writeBookmarkLines(path, lines);
+                appendBookmark(path, bookmark);
+            },
+            std::chrono::milliseconds(200)));
+        const AfterKill after = inspectAfterKill(temp.path(), allowed);
+        EXPECT_TRUE(after.damaged.isEmpty());
+        EXPECT_TRUE(after.unexpected.isEmpty()) << after.unexpected.join(QLatin1Char(' ')).toStdString();
+        caughtWriting += after.partials.isEmpty() ? 0 : 1;
+    }
+    std::printf("%d of %d kills came while the file was being written\n", caughtWriting, round);
+
+    // The next writes: the list as it was, then with the new bookmark.
+    writeBookmarkLines(path, lines);
+    EXPECT_EQ(temp.read(QStringLiteral("BookMark.dat")), before);
+    appendBookmark(path, bookmark);
+    EXPECT_EQ(temp.read(QStringLiteral("BookMark.dat")), added);
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("BookMark.dat")});
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -433,6 +434,39 @@ TEST_F(DisplayImageTest, FileThatVanishesEndsTheBuildWithTheErrorBox)
     EXPECT_EQ(main->findChild<TBreakDlg*>(), nullptr);
     EXPECT_EQ(main->windowTitle(), titleBefore);
     EXPECT_EQ(main->shown.SelectedThumb(), 0);
+}
+
+// A name that is not valid UTF-8 (a file from an old system or another
+// encoding) cannot be spelled back to the file system, so the program could
+// never open it: it is left out, and the pictures after it still become
+// cells, with no message.
+TEST_F(DisplayImageTest, ANameThatIsNotUtf8IsLeftOutAndTheBuildGoesOn)
+{
+    jpeg(QStringLiteral("a.jpg"), 16, 12);
+    jpeg(QStringLiteral("c.jpg"), 16, 12);
+    jpeg(QStringLiteral("d.jpg"), 16, 12);
+    // "b<0xFF>.jpg" and a Shift-JIS "写真.jpg" (0x8E 0xCA 0x90 0x5E), made
+    // with the bytes themselves.
+    const QByteArray folder = QFile::encodeName(pictures.path());
+    const QByteArray oddNames[] = {QByteArray("b\xFF.jpg"), QByteArray("\x8E\xCA\x90\x5E.jpg")};
+    // The temporary folder is removed through Qt, which cannot name them either.
+    const auto removeOddNames = qScopeGuard([&] {
+        for (const QByteArray& name : oddNames)
+            ::unlink((folder + name).constData());
+    });
+    for (const QByteArray& name : oddNames)
+        ASSERT_EQ(::link(QFile::encodeName(pictures.file(QStringLiteral("a.jpg"))).constData(),
+                         (folder + name).constData()),
+                  0);
+
+    main->DisplayImage(1);
+
+    EXPECT_EQ(main->shown.count(), 3);
+    EXPECT_TRUE(dialogs.calls().empty());
+    EXPECT_FALSE(main->build.Busy);
+    QStringList names = listed(fileList.FileList);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("a.jpg"), QStringLiteral("c.jpg"), QStringLiteral("d.jpg")}));
 }
 
 // A FIFO and devices named like pictures are no regular files: the folder

@@ -1,12 +1,14 @@
 #include "controls/TBreakDlg.h"
 #include "copy/CopyEngine.h"
 #include "copy/CopyModes.h"
+#include "copy/IndexPageState.h"
 #include "grid/BuildControl.h"
 #include "grid/FolderSource.h"
 #include "imaging/BmpWriter.h"
 #include "imaging/JpegEncoder.h"
 #include "imaging/Picture.h"
 #include "support/FaultInjection.h"
+#include "support/KillDuring.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 
@@ -296,6 +298,95 @@ TEST_F(CopyEngineTest, CopyingAFolderOntoItselfKeepsEveryFileWhole)
     EXPECT_EQ(source.read(QStringLiteral("b.bmp")), bmpBytes);
     EXPECT_EQ(QDir(source.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               QStringList({QStringLiteral("a.jpg"), QStringLiteral("b.bmp"), QStringLiteral("b.jpg")}));
+}
+
+
+// The program killed (SIGKILL) at random moments of a batch copy, the
+// conversions and an index run, each over files already in the destination:
+// no destination ever holds a part of a file (each is its old content or
+// the whole new one), the sources keep their bytes, whatever else is left
+// is a temporary file recognisable by its name, and the next run into the
+// same folder removes those and writes every file whole.
+class CopyEngineKillTest : public CopyEngineTest {
+protected:
+    // `replacing`: the destination holds files of the names written, and
+    // the overwrite question is answered "all".
+    void runOnce(int mode, const QString& into, bool replacing)
+    {
+        CopyEngine engine(owner, folder, build, Profile(settings.file(QStringLiteral("Pixvoran.ini"))));
+        IndexPageState page;
+        page.IndexFileName = QStringLiteral("index");
+        page.IndexTitle = QStringLiteral("kill");
+        engine.indexPage = &page;
+        engine.today = QDate(2024, 5, 6);
+        const bool index = mode == IndexNew;
+        dialogs.clear();
+        if (replacing)
+            dialogs.answer(Dialogs::Answer::All);
+        engine.CopyFiles(mode, false, into, index ? QStringLiteral("s_") : QString(), index ? 1 : 0,
+                         index ? 160 : 0);
+    }
+};
+
+TEST_F(CopyEngineKillTest, AKilledRunLeavesEveryFileWholeOrOldAndTheNextRunCleansUp)
+{
+    // Three pictures of noise (JPEG, about 1 MB each): copying and
+    // converting them takes long enough to be caught in the middle.
+    std::mt19937 noiseRandom(11);
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
+        QImage noise(900, 700, QImage::Format_RGB888);
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width() * 3; ++x)
+                noise.scanLine(y)[x] = uchar(noiseRandom());
+        writeJpeg(source.file(QString::fromLatin1(name)), noise, 95, false);
+    }
+    const QMap<QString, QByteArray> sources = folderBytes(source.path());
+
+    struct Mode {
+        const char* name;
+        int mode;
+    };
+    const Mode modes[] = {{"batch copy", CopyPlain}, {"conversion to JPEG", CopyJpeg},
+                          {"conversion to bitmaps", CopyBmp}, {"index page", IndexNew}};
+    KillAtRandom killer;
+    int caughtWriting = 0;
+    for (const Mode& mode : modes) {
+        SCOPED_TRACE(mode.name);
+        // What an uninterrupted run writes: the whole files.
+        TempFolder reference;
+        runOnce(mode.mode, reference.path(), false);
+        const QMap<QString, QByteArray> whole = folderBytes(reference.path());
+        ASSERT_FALSE(whole.isEmpty());
+        // The destination holds older files of those names.
+        QMap<QString, QList<QByteArray>> allowed;
+        for (auto it = whole.begin(); it != whole.end(); ++it) {
+            target.write(it.key(), "the file before");
+            allowed[it.key()] = {QByteArray("the file before"), it.value()};
+        }
+
+        for (int round = 0; round < 10; ++round) {
+            SCOPED_TRACE(round);
+            ASSERT_TRUE(killer.killDuring([&] { runOnce(mode.mode, target.path(), true); }, std::chrono::milliseconds(400)))
+                << "the run ended by itself";
+            const AfterKill after = inspectAfterKill(target.path(), allowed);
+            EXPECT_TRUE(after.damaged.isEmpty()) << after.damaged.join(QLatin1Char(' ')).toStdString();
+            EXPECT_TRUE(after.unexpected.isEmpty()) << after.unexpected.join(QLatin1Char(' ')).toStdString();
+            caughtWriting += after.partials.isEmpty() ? 0 : 1;
+            EXPECT_EQ(folderBytes(source.path()), sources);
+        }
+
+        runOnce(mode.mode, target.path(), true);
+        EXPECT_EQ(folderBytes(target.path()), whole) << "the next run leaves only whole files";
+        const AfterKill after = inspectAfterKill(target.path(), allowed);
+        EXPECT_TRUE(after.partials.isEmpty()) << after.partials.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(folderBytes(source.path()), sources);
+        for (const QString& name : QDir(target.path()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(target.file(name));
+    }
+    // Some of the kills came while a file was being written (else the
+    // checks above would prove little).
+    EXPECT_GT(caughtWriting, 0);
+    std::printf("%d of 40 kills came while a file was being written\n", caughtWriting);
 }
 
 } // namespace

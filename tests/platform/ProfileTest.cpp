@@ -1,6 +1,7 @@
 #include "platform/Profile.h"
 
 #include "support/FaultInjection.h"
+#include "support/KillDuring.h"
 #include "support/TempFolder.h"
 
 #include <QByteArray>
@@ -294,6 +295,49 @@ TEST(ProfileWrite, LongValuesSurviveWhole)
     ASSERT_TRUE(profile.writeString(q("Recent"), q("After"), q("1")));
     EXPECT_EQ(profile.readString(q("Recent"), q("Folders")), longText);
     EXPECT_EQ(profile.readString(q("Recent"), q("After")), q("1"));
+}
+
+
+// The program killed (SIGKILL) at random moments while it writes a settings
+// file of 2 MB, one value changing between two texts of the same length:
+// the file is always one of the three whole versions, whatever else is left
+// is a temporary file recognisable by its name, and the next write removes
+// it.
+TEST(ProfileWriteKillTest, AKilledWriteLeavesTheFileWholeAndTheNextWriteCleansUp)
+{
+    TempFolder temp;
+    QByteArray notes;
+    for (int i = 0; notes.size() < 2'000'000; ++i)
+        notes += "Line" + QByteArray::number(i) + "=" + QByteArray(40, 'a' + char(i % 26)) + "\r\n";
+    const QByteArray first = "[Viewer]\r\nTitle=first\r\n[Notes]\r\n" + notes;
+    const QByteArray second = "[Viewer]\r\nTitle=other\r\n[Notes]\r\n" + notes;
+    const QByteArray third = "[Viewer]\r\nTitle=third\r\n[Notes]\r\n" + notes;
+    const QString path = temp.write("Pixvoran.ini", first);
+    const QMap<QString, QList<QByteArray>> allowed{{QStringLiteral("Pixvoran.ini"), {first, second, third}}};
+
+    KillAtRandom killer;
+    int caughtWriting = 0;
+    // Until a few kills have come in the middle of a write, or enough rounds.
+    int round = 0;
+    for (; round < 60 && caughtWriting < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(killer.killDuring(
+            [&] {
+                const Profile profile(path);
+                profile.writeString(q("Viewer"), q("Title"), q("other"));
+                profile.writeString(q("Viewer"), q("Title"), q("third"));
+            },
+            std::chrono::milliseconds(300)));
+        const AfterKill after = inspectAfterKill(temp.path(), allowed);
+        EXPECT_TRUE(after.damaged.isEmpty());
+        EXPECT_TRUE(after.unexpected.isEmpty()) << after.unexpected.join(QLatin1Char(' ')).toStdString();
+        caughtWriting += after.partials.isEmpty() ? 0 : 1;
+    }
+    std::printf("%d of %d kills came while the file was being written\n", caughtWriting, round);
+
+    ASSERT_TRUE(Profile(path).writeString(q("Viewer"), q("Title"), q("first")));
+    EXPECT_EQ(temp.read("Pixvoran.ini"), first);
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Pixvoran.ini")});
 }
 
 } // namespace

@@ -4,9 +4,11 @@
 #include "controls/SpinEdit.h"
 #include "imaging/Picture.h"
 #include "support/FaultInjection.h"
+#include "support/KillDuring.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QPushButton>
 
 // Saving a viewer's picture under a new name: the name asked, the extension
@@ -182,6 +184,55 @@ TEST_F(ViewerSaveAsDeathTest, FullDiskOrReadOnlyFolderKeepsTheOldFile)
         GTEST_SKIP() << "read-only mounts need root and mount namespaces";
     EXPECT_EXIT((makeReadOnly(target.path()) ? saveOver() : std::_Exit(2)), ::testing::ExitedWithCode(0), "");
     folderHoldsOnlyTheOldFile();
+}
+
+
+// The program killed (SIGKILL) at random moments while it saves a 1600 ×
+// 1200 picture as a bitmap (5.8 MB) over an existing file: the file is
+// always the old one or the whole new one, the picture shown keeps its
+// bytes, whatever else is left is a temporary file recognisable by its
+// name, and the next save into the folder removes it.
+using ViewerSaveAsKillTest = ViewerSaveAsTest;
+
+TEST_F(ViewerSaveAsKillTest, AKilledSaveLeavesTheOldFileOrTheWholeNewOne)
+{
+    TViewer* viewer = openOne(QStringLiteral("b.jpg"), QSize(1600, 1200));
+    ASSERT_TRUE(viewer);
+    const QByteArray shown = folderBytes(pictures.path()).value(QStringLiteral("b.jpg"));
+    ASSERT_FALSE(shown.isEmpty());
+    const auto saveTo = [&](const QString& destination) {
+        dialogs.clear();
+        dialogs.pickSaveFile(destination);
+        if (QFileInfo::exists(destination))
+            dialogs.answer(Dialogs::Answer::Yes);   // replace it
+        viewer->SaveAs1->trigger();
+    };
+    TempFolder reference;
+    saveTo(reference.file(QStringLiteral("saved.bmp")));
+    const QByteArray whole = reference.read(QStringLiteral("saved.bmp"));
+    ASSERT_GT(whole.size(), 5'000'000);
+    target.write(QStringLiteral("saved.bmp"), "the file before");
+    const QMap<QString, QList<QByteArray>> allowed{{QStringLiteral("saved.bmp"), {QByteArray("the file before"), whole}}};
+
+    KillAtRandom killer;
+    int caughtWriting = 0;
+    // Until a few kills have come in the middle of a write, or enough rounds.
+    int round = 0;
+    for (; round < 60 && caughtWriting < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(killer.killDuring([&] { saveTo(target.file(QStringLiteral("saved.bmp"))); },
+                                      std::chrono::milliseconds(300)));
+        const AfterKill after = inspectAfterKill(target.path(), allowed);
+        EXPECT_TRUE(after.damaged.isEmpty());
+        EXPECT_TRUE(after.unexpected.isEmpty()) << after.unexpected.join(QLatin1Char(' ')).toStdString();
+        caughtWriting += after.partials.isEmpty() ? 0 : 1;
+        EXPECT_EQ(folderBytes(pictures.path()).value(QStringLiteral("b.jpg")), shown);
+    }
+    std::printf("%d of %d kills came while the file was being written\n", caughtWriting, round);
+
+    saveTo(target.file(QStringLiteral("saved.bmp")));
+    EXPECT_EQ(target.read(QStringLiteral("saved.bmp")), whole);
+    EXPECT_EQ(QDir(target.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("saved.bmp")});
 }
 
 } // namespace
