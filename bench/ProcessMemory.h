@@ -1,19 +1,22 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
-// The peak resident memory of this process so far (VmHWM), in kilobytes.
-inline long long peakResidentKB()
+// A figure of this process's /proc/self/status in kilobytes ("VmHWM:",
+// "VmRSS:"); -1 when it cannot be read.
+inline long long statusKB(const char* key)
 {
     std::FILE* status = std::fopen("/proc/self/status", "r");
     if (!status)
         return -1;
     char line[256];
+    const std::size_t length = std::strlen(key);
     long long kb = -1;
     while (std::fgets(line, sizeof line, status)) {
-        if (std::strncmp(line, "VmHWM:", 6) == 0) {
-            std::sscanf(line + 6, "%lld", &kb);
+        if (std::strncmp(line, key, length) == 0) {
+            std::sscanf(line + length, "%lld", &kb);
             break;
         }
     }
@@ -21,22 +24,16 @@ inline long long peakResidentKB()
     return kb;
 }
 
+// The peak resident memory of this process so far (VmHWM), in kilobytes.
+inline long long peakResidentKB()
+{
+    return statusKB("VmHWM:");
+}
+
 // The resident memory of this process now (VmRSS), in kilobytes.
 inline long long residentKB()
 {
-    std::FILE* status = std::fopen("/proc/self/status", "r");
-    if (!status)
-        return -1;
-    char line[256];
-    long long kb = -1;
-    while (std::fgets(line, sizeof line, status)) {
-        if (std::strncmp(line, "VmRSS:", 6) == 0) {
-            std::sscanf(line + 6, "%lld", &kb);
-            break;
-        }
-    }
-    std::fclose(status);
-    return kb;
+    return statusKB("VmRSS:");
 }
 
 // Starts the peak (VmHWM) again from the memory resident now; false where

@@ -22,6 +22,7 @@
 // reopen_ms= the second with --reopen, pages= and worst_page_ms= with
 // --scroll; peak_kb= covers everything).
 
+#include "BenchStartup.h"
 #include "ProcessMemory.h"
 
 #include "app/Application.h"
@@ -29,8 +30,6 @@
 #include "browser/TFileListWin.h"
 #include "grid/ThumbnailEntryWriter.h"
 #include "platform/Dialogs.h"
-#include "platform/Profile.h"
-#include "platform/SettingsTable.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -112,11 +111,7 @@ int main(int argc, char** argv)
 
     // A settings folder of its own; the start shows that empty folder.
     QTemporaryDir settings;
-    StartupEnvironment startup;
-    startup.programFolder = settings.path() + QLatin1Char('/');
-    startup.workingFolder = startup.programFolder;
-    startup.iniFileName = startup.programFolder + QStringLiteral("Pixvoran.ini");
-    setting::SharedCache.write(Profile(startup.iniFileName), cache ? 1 : 0);
+    const StartupEnvironment startup = benchStartup(settings, cache);
 
     TFileListWin fileList;
     TMain window(fileList, startup);

@@ -21,14 +21,13 @@
 // most_decodes (of one picture), cancelled, refused, served (pages shown
 // ready), awaited (pages that waited for the worker), decoded_on_page.
 
+#include "BenchStartup.h"
 #include "ProcessMemory.h"
 
 #include "app/Application.h"
 #include "app/TMain.h"
 #include "browser/TFileListWin.h"
 #include "platform/Dialogs.h"
-#include "platform/Profile.h"
-#include "platform/SettingsTable.h"
 #include "viewer/View.h"
 #include "viewer/ViewerCommands.h"
 
@@ -134,11 +133,7 @@ int main(int argc, char** argv)
     AnsweringDialogs answers;
     setDialogs(&answers);
     QTemporaryDir settings;
-    StartupEnvironment startup;
-    startup.programFolder = settings.path() + QLatin1Char('/');
-    startup.workingFolder = startup.programFolder;
-    startup.iniFileName = startup.programFolder + QStringLiteral("Pixvoran.ini");
-    setting::SharedCache.write(Profile(startup.iniFileName), 0);
+    const StartupEnvironment startup = benchStartup(settings, false);
 
     TFileListWin fileList;
     TMain window(fileList, startup);

@@ -143,25 +143,14 @@ TEST(BookmarkWriteKillTest, AKilledWriteLeavesTheListWholeAndTheNextWriteCleansU
     const QMap<QString, QList<QByteArray>> allowed{{QStringLiteral("BookMark.dat"), {before, added}}};
 
     KillAtRandom killer;
-    int caughtWriting = 0;
-    // Until a few kills have come in the middle of a write, or enough rounds.
-    int round = 0;
-    for (; round < 60 && caughtWriting < 3; ++round) {
-        SCOPED_TRACE(round);
-        ASSERT_TRUE(killer.killDuring(
-            [&] {
-                // The list as it was, then with the new bookmark: a kill
-                // anywhere leaves one of the two.
-                writeBookmarkLines(path, lines);
-                appendBookmark(path, bookmark);
-            },
-            std::chrono::milliseconds(200)));
-        const AfterKill after = inspectAfterKill(temp.path(), allowed);
-        EXPECT_TRUE(after.damaged.isEmpty());
-        EXPECT_TRUE(after.unexpected.isEmpty()) << after.unexpected.join(QLatin1Char(' ')).toStdString();
-        caughtWriting += after.partials.isEmpty() ? 0 : 1;
-    }
-    std::printf("%d of %d kills came while the file was being written\n", caughtWriting, round);
+    ASSERT_NO_FATAL_FAILURE(killer.killUntilCaughtWriting(
+        [&] {
+            // The list as it was, then with the new bookmark: a kill
+            // anywhere leaves one of the two.
+            writeBookmarkLines(path, lines);
+            appendBookmark(path, bookmark);
+        },
+        std::chrono::milliseconds(200), temp.path(), allowed));
 
     // The next writes: the list as it was, then with the new bookmark.
     writeBookmarkLines(path, lines);

@@ -7,6 +7,7 @@
 #include "imaging/PictureFileErrors.h"
 
 #include "support/DeclaredSizeJpeg.h"
+#include "support/RecordedDecodes.h"
 #include "support/TempFolder.h"
 
 #include <QDateTime>
@@ -31,26 +32,7 @@ using Want = PictureCache::Want;
 
 namespace {
 
-// One decode, as the observer saw it.
-struct Decode {
-    QString file;
-    DecodeEnd end;
-    bool onWorker;
-    bool operator==(const Decode&) const = default;
-};
-
-// JPEG keeps a flat colour within a few levels.
-bool near(QColor a, QColor b)
-{
-    return std::abs(a.red() - b.red()) <= 4 && std::abs(a.green() - b.green()) <= 4
-        && std::abs(a.blue() - b.blue()) <= 4;
-}
-
-void PrintTo(const Decode& d, std::ostream* os)
-{
-    static const char* ends[] = {"Ready", "Failed", "Cancelled", "Refused"};
-    *os << d.file.toStdString() << ' ' << ends[int(d.end)] << (d.onWorker ? " on the worker" : " on load");
-}
+using Decode = RecordedDecode;
 
 class PictureCacheTest : public ::testing::Test {
 protected:
@@ -95,7 +77,7 @@ TEST_F(PictureCacheTest, APictureHeldAheadIsDecodedOnceAndThenLoadedWithoutDecod
     const PictureCache::Hold shown = cache.load(a);
     const PictureCache::Hold shownAgain = cache.load(a);
     EXPECT_EQ(shown.picture().size(), QSize(40, 30));
-    EXPECT_TRUE(near(shown.picture().image().pixelColor(20, 15), QColor(Qt::darkGreen)));
+    EXPECT_TRUE(nearColour(shown.picture().image().pixelColor(20, 15), QColor(Qt::darkGreen)));
     EXPECT_EQ(shownAgain.picture().size(), QSize(40, 30));
     EXPECT_EQ(cache.statistics().served, 2);
     EXPECT_EQ(cache.statistics().decodedOnLoad, 0);
@@ -157,7 +139,7 @@ TEST_F(PictureCacheTest, AChangedFileIsNeverHandedOutAsItWas)
         case Change::Rewritten: {
             const PictureCache::Hold shown = fresh.load(path);
             EXPECT_EQ(shown.picture().size(), QSize(80, 60));
-            EXPECT_TRUE(near(shown.picture().image().pixelColor(40, 30), QColor(Qt::red)));
+            EXPECT_TRUE(nearColour(shown.picture().image().pixelColor(40, 30), QColor(Qt::red)));
             break;
         }
         case Change::Deleted:

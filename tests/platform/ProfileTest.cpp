@@ -316,24 +316,13 @@ TEST(ProfileWriteKillTest, AKilledWriteLeavesTheFileWholeAndTheNextWriteCleansUp
     const QMap<QString, QList<QByteArray>> allowed{{QStringLiteral("Pixvoran.ini"), {first, second, third}}};
 
     KillAtRandom killer;
-    int caughtWriting = 0;
-    // Until a few kills have come in the middle of a write, or enough rounds.
-    int round = 0;
-    for (; round < 60 && caughtWriting < 3; ++round) {
-        SCOPED_TRACE(round);
-        ASSERT_TRUE(killer.killDuring(
-            [&] {
-                const Profile profile(path);
-                profile.writeString(q("Viewer"), q("Title"), q("other"));
-                profile.writeString(q("Viewer"), q("Title"), q("third"));
-            },
-            std::chrono::milliseconds(300)));
-        const AfterKill after = inspectAfterKill(temp.path(), allowed);
-        EXPECT_TRUE(after.damaged.isEmpty());
-        EXPECT_TRUE(after.unexpected.isEmpty()) << after.unexpected.join(QLatin1Char(' ')).toStdString();
-        caughtWriting += after.partials.isEmpty() ? 0 : 1;
-    }
-    std::printf("%d of %d kills came while the file was being written\n", caughtWriting, round);
+    ASSERT_NO_FATAL_FAILURE(killer.killUntilCaughtWriting(
+        [&] {
+            const Profile profile(path);
+            profile.writeString(q("Viewer"), q("Title"), q("other"));
+            profile.writeString(q("Viewer"), q("Title"), q("third"));
+        },
+        std::chrono::milliseconds(300), temp.path(), allowed));
 
     ASSERT_TRUE(Profile(path).writeString(q("Viewer"), q("Title"), q("first")));
     EXPECT_EQ(temp.read("Pixvoran.ini"), first);

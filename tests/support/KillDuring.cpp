@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <gtest/gtest.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -73,4 +75,23 @@ QMap<QString, QByteArray> folderBytes(const QString& folder)
         bytes.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>"));
     }
     return bytes;
+}
+
+void KillAtRandom::killUntilCaughtWriting(const std::function<void()>& work, std::chrono::microseconds longest,
+                                          const QString& folder, const QMap<QString, QList<QByteArray>>& allowed,
+                                          const std::function<void()>& alsoAfterEachKill)
+{
+    int caughtWriting = 0;
+    int round = 0;
+    for (; round < 60 && caughtWriting < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(killDuring(work, longest));
+        const AfterKill after = inspectAfterKill(folder, allowed);
+        EXPECT_TRUE(after.damaged.isEmpty());
+        EXPECT_TRUE(after.unexpected.isEmpty()) << after.unexpected.join(QLatin1Char(' ')).toStdString();
+        caughtWriting += after.partials.isEmpty() ? 0 : 1;
+        if (alsoAfterEachKill)
+            alsoAfterEachKill();
+    }
+    std::printf("%d of %d kills came while the file was being written\n", caughtWriting, round);
 }

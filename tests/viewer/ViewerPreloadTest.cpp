@@ -5,6 +5,7 @@
 #include "ViewerTestSupport.h"
 
 #include "support/DeclaredSizeJpeg.h"
+#include "support/RecordedDecodes.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -23,25 +24,7 @@ namespace {
 
 using DecodeEnd = PictureCache::DecodeEnd;
 
-struct Decode {
-    QString file;
-    DecodeEnd end;
-    bool onWorker;
-    bool operator==(const Decode&) const = default;
-};
-
-// JPEG keeps a flat colour within a few levels.
-bool near(QColor a, QColor b)
-{
-    return std::abs(a.red() - b.red()) <= 4 && std::abs(a.green() - b.green()) <= 4
-        && std::abs(a.blue() - b.blue()) <= 4;
-}
-
-void PrintTo(const Decode& d, std::ostream* os)
-{
-    static const char* ends[] = {"Ready", "Failed", "Cancelled", "Refused"};
-    *os << d.file.toStdString() << ' ' << ends[int(d.end)] << (d.onWorker ? " on the worker" : " on load");
-}
+using Decode = RecordedDecode;
 
 // What a viewer shows: all that paging changes.
 struct Shown {
@@ -339,7 +322,7 @@ TEST_F(ViewerPreloadTest, PagingToAPictureThatChangedAfterItsPreload)
         if (c.change == Change::Rewritten) {
             EXPECT_EQ(viewer->SizeRT->text(), QStringLiteral("100%"));
             EXPECT_EQ(main->shown.cell(c.after.number).Labeldpi, QStringLiteral("80×60(ﾋﾟｸｾﾙ)"));
-            EXPECT_TRUE(near(viewer->Image1->picture().image().pixelColor(10, 10), Qt::red));
+            EXPECT_TRUE(nearColour(viewer->Image1->picture().image().pixelColor(10, 10), Qt::red));
         } else {
             EXPECT_EQ(viewer->SizeRT->text(), QStringLiteral("120%"));
             EXPECT_EQ(platesAfter, platesBefore);

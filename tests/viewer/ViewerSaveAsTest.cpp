@@ -215,20 +215,10 @@ TEST_F(ViewerSaveAsKillTest, AKilledSaveLeavesTheOldFileOrTheWholeNewOne)
     const QMap<QString, QList<QByteArray>> allowed{{QStringLiteral("saved.bmp"), {QByteArray("the file before"), whole}}};
 
     KillAtRandom killer;
-    int caughtWriting = 0;
-    // Until a few kills have come in the middle of a write, or enough rounds.
-    int round = 0;
-    for (; round < 60 && caughtWriting < 3; ++round) {
-        SCOPED_TRACE(round);
-        ASSERT_TRUE(killer.killDuring([&] { saveTo(target.file(QStringLiteral("saved.bmp"))); },
-                                      std::chrono::milliseconds(300)));
-        const AfterKill after = inspectAfterKill(target.path(), allowed);
-        EXPECT_TRUE(after.damaged.isEmpty());
-        EXPECT_TRUE(after.unexpected.isEmpty()) << after.unexpected.join(QLatin1Char(' ')).toStdString();
-        caughtWriting += after.partials.isEmpty() ? 0 : 1;
-        EXPECT_EQ(folderBytes(pictures.path()).value(QStringLiteral("b.jpg")), shown);
-    }
-    std::printf("%d of %d kills came while the file was being written\n", caughtWriting, round);
+    ASSERT_NO_FATAL_FAILURE(killer.killUntilCaughtWriting(
+        [&] { saveTo(target.file(QStringLiteral("saved.bmp"))); },
+        std::chrono::milliseconds(300), target.path(), allowed,
+        [&] { EXPECT_EQ(folderBytes(pictures.path()).value(QStringLiteral("b.jpg")), shown); }));
 
     saveTo(target.file(QStringLiteral("saved.bmp")));
     EXPECT_EQ(target.read(QStringLiteral("saved.bmp")), whole);
