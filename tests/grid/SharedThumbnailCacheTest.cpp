@@ -632,6 +632,14 @@ struct FakeMaker {
         std::lock_guard lock(mutex);
         return made;
     }
+    // The writer's thread and a caller waiting for the writing both make
+    // entries, so the order they were made in is not fixed.
+    QStringList sortedPaths()
+    {
+        QStringList sorted = paths();
+        sorted.sort();
+        return sorted;
+    }
 };
 
 EntryCandidate fakeCandidate(int i, QSize fullSize = {4000, 3000}, ThumbnailFlavour flavour = ThumbnailFlavour::Large)
@@ -752,7 +760,9 @@ TEST(SharedThumbnailCache, EachOpeningHasAShareOfEntries)
     EXPECT_TRUE(writer.note(fakeCandidate(228, {640, 480}, ThumbnailFlavour::Normal)));
     writer.buildEnds();
     writer.waitUntilWritten();
-    EXPECT_EQ(fake.paths(), fakePaths(0, 227) + fakePaths(228, 229));
+    QStringList expected = fakePaths(0, 227) + fakePaths(228, 229);
+    expected.sort();
+    EXPECT_EQ(fake.sortedPaths(), expected);
 
     // The next opening notes what is left.
     writer.buildBegins();
