@@ -30,6 +30,7 @@
 #include "browser/TFileListWin.h"
 #include "grid/ThumbnailEntryWriter.h"
 #include "platform/Dialogs.h"
+#include "platform/FolderPath.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -102,9 +103,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: grid_build [--cache | --reopen] [--scroll] <folder>\n");
         return 2;
     }
-    QString folder = QString::fromLocal8Bit(argv[arg]);
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
+    const QString folder = withTrailingSlash(QString::fromLocal8Bit(argv[arg]));
 
     AnsweringDialogs answers;
     setDialogs(&answers);

@@ -28,6 +28,7 @@
 #include "app/TMain.h"
 #include "browser/TFileListWin.h"
 #include "platform/Dialogs.h"
+#include "platform/FolderPath.h"
 #include "viewer/View.h"
 #include "viewer/ViewerCommands.h"
 
@@ -126,9 +127,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: viewer_paging [--no-ahead] [--pace MS] [--pages N] <folder>\n");
         return 2;
     }
-    QString folder = QString::fromLocal8Bit(argv[arg]);
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
+    const QString folder = withTrailingSlash(QString::fromLocal8Bit(argv[arg]));
 
     AnsweringDialogs answers;
     setDialogs(&answers);

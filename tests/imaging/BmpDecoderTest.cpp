@@ -104,7 +104,7 @@ QByteArray eightBitRows(bool bottomUp)
 
 struct HeaderCase {
     const char* what;
-    BitmapSpec spec;
+    BitmapLayout layout;
 };
 
 TEST(BitmapDecoder, EveryHeaderFormReadsTheSamePicture)
@@ -130,7 +130,7 @@ TEST(BitmapDecoder, EveryHeaderFormReadsTheSamePicture)
     };
     for (const HeaderCase& c : cases) {
         SCOPED_TRACE(c.what);
-        expectPicture(bitmapBytes(c.spec, eightBitRows(c.spec.height > 0)), colouredBy(kIndexes, kFour));
+        expectPicture(bitmapBytes(c.layout, eightBitRows(c.layout.height > 0)), colouredBy(kIndexes, kFour));
     }
 }
 
@@ -211,9 +211,9 @@ TEST(BitmapDecoder, BitFieldsOfAnyWidthScaleExactly)
     };
     for (const FieldCase& c : cases) {
         SCOPED_TRACE(c.what);
-        BitmapSpec spec{c.headerBytes, int(c.pixels.size()), 1, c.bits, c.compression};
-        spec.masks = c.masks;
-        expectPicture(bitmapBytes(spec, storedPixels(c.bits, c.pixels)), {c.expected});
+        BitmapLayout layout{c.headerBytes, int(c.pixels.size()), 1, c.bits, c.compression};
+        layout.masks = c.masks;
+        expectPicture(bitmapBytes(layout, storedPixels(c.bits, c.pixels)), {c.expected});
     }
 }
 
@@ -233,9 +233,9 @@ TEST(BitmapDecoder, RunLengthEncodedEightBits)
         0x0a, 0x01,                                      // ten 1s, cut at the row's end
         0x00, 0x01,                                      // end of the bitmap
     });
-    const BitmapSpec spec{40, 6, 4, 8, 1, 4, {}, paletteBytes(kRunColours)};
+    const BitmapLayout layout{40, 6, 4, 8, 1, 4, {}, paletteBytes(kRunColours)};
     // What the data never sets is palette colour 0.
-    expectPicture(bitmapBytes(spec, runs), colouredBy({{1, 1, 1, 1, 1, 1},
+    expectPicture(bitmapBytes(layout, runs), colouredBy({{1, 1, 1, 1, 1, 1},
                                                        {0, 0, 0, 2, 2, 0},
                                                        {3, 3, 0, 0, 0, 0},
                                                        {1, 1, 1, 2, 3, 2}},
@@ -249,8 +249,8 @@ TEST(BitmapDecoder, RunLengthEncodedFourBits)
         0x00, 0x05, 0x31, 0x23, 0x10, 0x00,        // 3 1 2 3 1 as stored (3 bytes, padded)
         0x00, 0x01,                                // end of the bitmap
     });
-    const BitmapSpec spec{40, 6, 2, 4, 2, 4, {}, paletteBytes(kRunColours)};
-    expectPicture(bitmapBytes(spec, runs), colouredBy({{3, 1, 2, 3, 1, 0}, {1, 2, 1, 2, 1, 0}}, kRunColours));
+    const BitmapLayout layout{40, 6, 2, 4, 2, 4, {}, paletteBytes(kRunColours)};
+    expectPicture(bitmapBytes(layout, runs), colouredBy({{3, 1, 2, 3, 1, 0}, {1, 2, 1, 2, 1, 0}}, kRunColours));
 }
 
 TEST(BitmapDecoder, RunLengthEncodedTwentyFourBits)

@@ -25,18 +25,18 @@ int rowBytesOf(int width, int bits)
 
 // A bitmap of random pixels (and a random palette of all the depth can
 // address).
-QByteArray randomBitmap(BitmapSpec spec, std::uint32_t seed)
+QByteArray randomBitmap(BitmapLayout layout, std::uint32_t seed)
 {
-    if (spec.bits <= 8 && spec.palette.isEmpty()) {
-        const int entryBytes = spec.headerBytes == 12 ? 3 : 4;
-        const QByteArray colours = randomBytes(3 << spec.bits, seed + 1);
-        for (int i = 0; i < 1 << spec.bits; ++i) {
-            spec.palette.append(colours.mid(3 * i, 3));
+    if (layout.bits <= 8 && layout.palette.isEmpty()) {
+        const int entryBytes = layout.headerBytes == 12 ? 3 : 4;
+        const QByteArray colours = randomBytes(3 << layout.bits, seed + 1);
+        for (int i = 0; i < 1 << layout.bits; ++i) {
+            layout.palette.append(colours.mid(3 * i, 3));
             if (entryBytes == 4)
-                spec.palette.append('\0');
+                layout.palette.append('\0');
         }
     }
-    return bitmapBytes(spec, randomBytes(rowBytesOf(spec.width, spec.bits) * std::abs(spec.height), seed));
+    return bitmapBytes(layout, randomBytes(rowBytesOf(layout.width, layout.bits) * std::abs(layout.height), seed));
 }
 
 QBuffer* openBuffer(QBuffer& buffer, const QByteArray& bytes)
@@ -64,7 +64,7 @@ DecodedPicture reducedRead(const QByteArray& bytes, QSize target, qint64* positi
 
 struct DepthCase {
     const char* label;
-    BitmapSpec spec;
+    BitmapLayout layout;
     QSize target;
 };
 
@@ -100,7 +100,7 @@ TEST(BitmapRows, EveryDepthAndDirectionGivesTheWholeReadReduced)
     std::uint32_t seed = 100;
     for (const DepthCase& c : cases) {
         SCOPED_TRACE(c.label);
-        const QByteArray bytes = randomBitmap(c.spec, ++seed);
+        const QByteArray bytes = randomBitmap(c.layout, ++seed);
         const DecodedPicture whole = wholeRead(bytes);
         ASSERT_EQ(whole.status, LoadStatus::Loaded) << whole.problem.toStdString();
         qint64 positionAfter = -1;
@@ -112,7 +112,7 @@ TEST(BitmapRows, EveryDepthAndDirectionGivesTheWholeReadReduced)
         EXPECT_EQ(positionAfter, 0);
         // Qt's reader reads these plain forms right: the whole picture is
         // its picture.
-        if (c.spec.bits != 16 && c.spec.bits != 2 && c.spec.compression == 0) {
+        if (c.layout.bits != 16 && c.layout.bits != 2 && c.layout.compression == 0) {
             QBuffer buffer;
             QImageReader qt(openBuffer(buffer, bytes), "bmp");
             EXPECT_EQ(whole.image, qt.read().convertToFormat(QImage::Format_RGB888));

@@ -222,47 +222,47 @@ QByteArray bitmapFile(int width, int height, int bits, const QByteArray& pixelBy
     return bytes;
 }
 
-QByteArray bitmapBytes(const BitmapSpec& spec, const QByteArray& pixels)
+QByteArray bitmapBytes(const BitmapLayout& layout, const QByteArray& pixels)
 {
-    const bool masksInHeader = spec.headerBytes >= 52 && spec.headerBytes != 64;
-    const int masksAfter = masksInHeader ? 0 : int(spec.masks.size());
+    const bool masksInHeader = layout.headerBytes >= 52 && layout.headerBytes != 64;
+    const int masksAfter = masksInHeader ? 0 : int(layout.masks.size());
     const std::uint32_t pixelStart =
-        std::uint32_t(14 + spec.headerBytes + 4 * masksAfter + spec.palette.size() + spec.gap);
+        std::uint32_t(14 + layout.headerBytes + 4 * masksAfter + layout.palette.size() + layout.gap);
     QByteArray bytes("BM");
     append32(bytes, pixelStart + std::uint32_t(pixels.size()));
     append32(bytes, 0);
-    append32(bytes, spec.offset >= 0 ? std::uint32_t(spec.offset) : pixelStart);
-    append32(bytes, std::uint32_t(spec.headerBytes));
-    if (spec.headerBytes == 12) {
-        append16(bytes, std::uint16_t(spec.width));
-        append16(bytes, std::uint16_t(spec.height));
+    append32(bytes, layout.offset >= 0 ? std::uint32_t(layout.offset) : pixelStart);
+    append32(bytes, std::uint32_t(layout.headerBytes));
+    if (layout.headerBytes == 12) {
+        append16(bytes, std::uint16_t(layout.width));
+        append16(bytes, std::uint16_t(layout.height));
         append16(bytes, 1);
-        append16(bytes, std::uint16_t(spec.bits));
+        append16(bytes, std::uint16_t(layout.bits));
     } else {
         QByteArray header;
-        append32(header, std::uint32_t(spec.width));
-        append32(header, std::uint32_t(spec.height));
+        append32(header, std::uint32_t(layout.width));
+        append32(header, std::uint32_t(layout.height));
         append16(header, 1);
-        append16(header, std::uint16_t(spec.bits));
-        append32(header, spec.compression);
+        append16(header, std::uint16_t(layout.bits));
+        append32(header, layout.compression);
         append32(header, std::uint32_t(pixels.size()));
         append32(header, 2835);
         append32(header, 2835);
-        append32(header, spec.coloursUsed);
+        append32(header, layout.coloursUsed);
         append32(header, 0);
         if (masksInHeader) {
-            for (const std::uint32_t mask : spec.masks)
+            for (const std::uint32_t mask : layout.masks)
                 append32(header, mask);
         }
-        header.resize(spec.headerBytes - 4, '\0');
+        header.resize(layout.headerBytes - 4, '\0');
         bytes.append(header);
     }
     if (!masksInHeader) {
-        for (const std::uint32_t mask : spec.masks)
+        for (const std::uint32_t mask : layout.masks)
             append32(bytes, mask);
     }
-    bytes.append(spec.palette);
-    bytes.append(QByteArray(spec.gap, '\x55'));
+    bytes.append(layout.palette);
+    bytes.append(QByteArray(layout.gap, '\x55'));
     bytes.append(pixels);
     return bytes;
 }

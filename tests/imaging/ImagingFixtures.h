@@ -63,7 +63,7 @@ QByteArray bitmapFile(int width, int height, int bits, const QByteArray& pixelBy
 // fields (in the header from 52 bytes on, the 64-byte OS/2 header aside;
 // else after it), the palette as the file holds it, `gap` bytes of 0x55,
 // then the pixel data.
-struct BitmapSpec {
+struct BitmapLayout {
     int headerBytes = 40;
     int width = 0;
     int height = 0;                    // negative: stored top down
@@ -75,7 +75,7 @@ struct BitmapSpec {
     int gap = 0;
     std::int64_t offset = -1;          // the pixel offset to write; -1: where the pixels are
 };
-QByteArray bitmapBytes(const BitmapSpec& spec, const QByteArray& pixels);
+QByteArray bitmapBytes(const BitmapLayout& layout, const QByteArray& pixels);
 
 // Palette entries as a file holds them: blue, green, red (, 0 for 4-byte
 // entries), of the given colours.

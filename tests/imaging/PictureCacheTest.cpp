@@ -21,6 +21,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <ostream>
@@ -154,11 +155,28 @@ TEST_F(PictureCacheTest, AChangedFileIsNeverHandedOutAsItWas)
     }
 }
 
-// The worker, stopped before it decodes `blocked` until the test lets it go.
+// Holds a worker where stop() is called (in a hook of the cache) until the
+// test lets it go.
 struct Gate {
     std::promise<void> entered;
     std::promise<void> open;
     std::shared_future<void> opened = open.get_future().share();
+
+    void stop()
+    {
+        entered.set_value();
+        opened.wait();
+    }
+    // A hook that stops the worker before it decodes `path`.
+    std::function<void(const QString&)> before(const QString& path)
+    {
+        return [this, path](const QString& decoded) {
+            if (decoded == path)
+                stop();
+        };
+    }
+    void waitUntilStopped() { entered.get_future().wait(); }
+    void letGo() { open.set_value(); }
 };
 
 TEST_F(PictureCacheTest, LettingGoCancelsTheDecodeUnderWayAndDropsTheOnesWaiting)
@@ -166,19 +184,14 @@ TEST_F(PictureCacheTest, LettingGoCancelsTheDecodeUnderWayAndDropsTheOnesWaiting
     const QString a = picture(QStringLiteral("a.jpg"), QSize(400, 300));
     const QString b = picture(QStringLiteral("b.jpg"), QSize(40, 30));
     Gate gate;
-    cache.setBeforeDecode([&gate, a](const QString& path) {
-        if (path == a) {
-            gate.entered.set_value();
-            gate.opened.wait();
-        }
-    });
+    cache.setBeforeDecode(gate.before(a));
     PictureCache::Hold aheadA = cache.hold(a, Want::Ahead);
     PictureCache::Hold aheadB = cache.hold(b, Want::Ahead);
-    gate.entered.get_future().wait();   // a is under way, b waits for it
+    gate.waitUntilStopped();   // a is under way, b waits for it
 
     aheadB = {};
     aheadA = {};
-    gate.open.set_value();
+    gate.letGo();
     cache.waitUntilIdle();
 
     EXPECT_EQ(seen(), (std::vector<Decode>{{"a.jpg", DecodeEnd::Cancelled, true}}));
@@ -327,16 +340,13 @@ TEST_F(PictureCacheTest, ThePictureTheShowLetGoOfDuringItsDecodeStaysAheadOnlyWh
         SCOPED_TRACE(roomLeft ? "room left" : "no room left");
         const QString next = picture(QStringLiteral("next.jpg"), QSize(64, 48));
         Gate gate;
-        cache.setObserver([&gate](const QString&, DecodeEnd, bool) {
-            gate.entered.set_value();
-            gate.opened.wait();
-        });
+        cache.setObserver([&gate](const QString&, DecodeEnd, bool) { gate.stop(); });
         PictureCache::Hold shown = cache.holdNext(next, [](const PictureCache::Outcome&) {});
-        gate.entered.get_future().wait();   // decoded, not yet handed to the cache
+        gate.waitUntilStopped();   // decoded, not yet handed to the cache
         PictureCache::Hold ahead = cache.hold(next, Want::Ahead);
         PictureMemoryReservation elsewhere(roomLeft ? 0 : std::int64_t(1) << 60);
         shown = {};
-        gate.open.set_value();
+        gate.letGo();
         cache.waitUntilIdle();
 
         EXPECT_EQ(ahead.ready(), roomLeft);
@@ -355,21 +365,16 @@ TEST_F(PictureCacheTest, ThePictureShownNextIsDecodedFirstAndItsWindowIsTold)
     const QString next = picture(QStringLiteral("next.jpg"), QSize(64, 48));
     const QString broken = folder.write(QStringLiteral("broken.jpg"), "no picture");
     Gate gate;
-    cache.setBeforeDecode([&gate, first](const QString& path) {
-        if (path == first) {
-            gate.entered.set_value();
-            gate.opened.wait();
-        }
-    });
+    cache.setBeforeDecode(gate.before(first));
     PictureCache::Hold holdFirst = cache.hold(first, Want::Ahead);
-    gate.entered.get_future().wait();
+    gate.waitUntilStopped();
     PictureCache::Hold holdAhead = cache.hold(ahead, Want::Ahead);
     std::vector<PictureCache::Outcome> told;
     PictureCache::Hold holdNext =
         cache.holdNext(next, [&told](const PictureCache::Outcome& outcome) { told.push_back(outcome); });
     PictureCache::Hold holdBroken =
         cache.holdNext(broken, [&told](const PictureCache::Outcome& outcome) { told.push_back(outcome); });
-    gate.open.set_value();
+    gate.letGo();
     cache.waitUntilIdle();
 
     EXPECT_EQ(seen(), (std::vector<Decode>{{"first.jpg", DecodeEnd::Ready, true},
