@@ -12,7 +12,7 @@
 #include "platform/SettingsTable.h"
 #include "slideshow/SlideFit.h"
 #include "viewer/View.h"
-#include "viewer/ViewerCommands.h"
+#include "viewer/ViewerContext.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -25,7 +25,7 @@
 
 #include <exception>
 
-TSlideDlg::TSlideDlg(ViewerCommands& viewers, Profile settings, QWidget* parent)
+TSlideDlg::TSlideDlg(ViewerContext& viewers, Profile settings, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                           | Qt::WindowContextHelpButtonHint)
     , viewers_(viewers)

@@ -13,7 +13,7 @@ class QTimer;
 class RadioGroup;
 class SpinEdit;
 class TViewer;
-class ViewerCommands;
+class ViewerContext;
 
 // The slide show: its settings dialog, which on OK keeps the settings and
 // runs the show in a viewer window made bare, black and full-screen.  Each
@@ -28,8 +28,9 @@ class ViewerCommands;
 class TSlideDlg : public QDialog {
     Q_OBJECT
 public:
-    // The show pages through the pictures `viewers` opens viewers for.
-    TSlideDlg(ViewerCommands& viewers, Profile settings, QWidget* parent = nullptr);
+    // The show pages through the shown pictures of `viewers`, in a viewer
+    // window of its own.
+    TSlideDlg(ViewerContext& viewers, Profile settings, QWidget* parent = nullptr);
     ~TSlideDlg() override;
 
     RadioGroup* StartImage = nullptr;
@@ -68,7 +69,7 @@ private:
     int count() const;
     QString pathOf(int N) const;
 
-    ViewerCommands& viewers_;
+    ViewerContext& viewers_;
     Profile settings_;
     // The next picture, held in the viewers' cache while it is decoded and
     // until the step shows it.

@@ -1,173 +1,30 @@
+// The viewer window itself: its controls and menus, fitting the window to
+// its picture, zoom, the arrange commands and closing.
+
 #include "viewer/View.h"
 
-#include "grid/FolderSource.h"
 #include "grid/PictureWindow.h"
-#include "grid/PlateTexts.h"
 #include "grid/ShownPictures.h"
-#include "imaging/NearestScale.h"
 #include "platform/Dialogs.h"
 #include "platform/MenuTable.h"
 #include "platform/OuterPlacement.h"
 #include "platform/Screen.h"
-#include "platform/WindowFrame.h"
 #include "platform/WindowList.h"
-#include "viewer/ViewerCommands.h"
 #include "viewer/ViewerFit.h"
+#include "viewer/ViewerWindows.h"
 
 #include <QAction>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QHelpEvent>
-#include <QKeySequence>
-#include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
-#include <QPaintEvent>
-#include <QPainter>
 #include <QScrollArea>
 #include <QShowEvent>
-#include <QStyle>
 #include <QToolTip>
 
-#include <cstring>
-#include <stdexcept>
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 using namespace viewerfit;
-
-// --- scaling a part ---
-
-QImage scaledPart(const QImage& source, QSize target, const QRect& part)
-{
-    if (source.isNull() || target.isEmpty() || part.isEmpty())
-        return {};
-    const QImage picture = source.depth() >= 8 && source.depth() % 8 == 0
-        ? source
-        : source.convertToFormat(source.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    QImage result(part.size(), picture.format());
-    if (result.isNull())
-        return {};
-    result.setColorTable(picture.colorTable());
-
-    const int bytesPerPixel = picture.depth() / 8;
-    const size_t rowBytes = size_t(part.width()) * size_t(bytesPerPixel);
-    std::vector<size_t> columnOffsets(size_t(part.width()));
-    for (int x = 0; x < part.width(); ++x)
-        columnOffsets[size_t(x)] =
-            size_t(nearestSourceIndex(part.left() + x, picture.width(), target.width())) * size_t(bytesPerPixel);
-
-    int previousSourceRow = -1;
-    for (int y = 0; y < part.height(); ++y) {
-        const int sourceRow = nearestSourceIndex(part.top() + y, picture.height(), target.height());
-        uchar* row = result.scanLine(y);
-        if (sourceRow == previousSourceRow) {
-            std::memcpy(row, result.constScanLine(y - 1), rowBytes);   // a repeated row
-        } else {
-            const uchar* from = picture.constScanLine(sourceRow);
-            for (const size_t offset : columnOffsets) {
-                std::memcpy(row, from + offset, size_t(bytesPerPixel));
-                row += bytesPerPixel;
-            }
-        }
-        previousSourceRow = sourceRow;
-    }
-    return result;
-}
-
-// --- the picture control ---
-
-ViewerImage::ViewerImage(QWidget* parent)
-    : QWidget(parent)
-{
-    resize(kEmptyPictureSize);
-}
-
-void ViewerImage::setPicture(const Picture& picture)
-{
-    picture_ = picture;
-    if (autoSize_ && !picture_.isEmpty())
-        resize(picture_.size());
-    update();
-}
-
-void ViewerImage::setAutoSize(bool on)
-{
-    autoSize_ = on;
-    if (autoSize_ && !picture_.isEmpty())
-        resize(picture_.size());
-}
-
-void ViewerImage::setStretch(bool on)
-{
-    if (stretch_ != on) {
-        stretch_ = on;
-        update();
-    }
-}
-
-void ViewerImage::setCenter(bool on)
-{
-    if (center_ != on) {
-        center_ = on;
-        update();
-    }
-}
-
-void ViewerImage::setPlacedRect(std::optional<QRect> placed)
-{
-    placed_ = placed;
-    update();
-}
-
-QRect ViewerImage::pictureRect() const
-{
-    if (placed_)
-        return *placed_;
-    if (stretch_)
-        return rect();
-    const QSize own = picture_.size();
-    if (center_)
-        return QRect(QPoint((width() - own.width()) / 2, (height() - own.height()) / 2), own);
-    return QRect(QPoint(0, 0), own);
-}
-
-void ViewerImage::paintEvent(QPaintEvent* event)
-{
-    if (picture_.isEmpty())
-        return;
-    const QRect target = pictureRect();
-    const QRect exposed = event->rect() & target;
-    if (exposed.isEmpty())
-        return;
-    const QImage& image = picture_.image();
-    const QRect part = exposed.translated(-target.topLeft());
-    QPainter painter(this);
-    if (target.size() == image.size()) {
-        painter.drawImage(exposed.topLeft(), image, part);   // at its own size: straight from the picture
-        return;
-    }
-    // Only the exposed part is made, whatever the zoom.
-    const QImage piece = scaledPart(image, target.size(), part);
-    if (!piece.isNull())
-        painter.drawImage(exposed.topLeft(), piece);
-}
-
-void ViewerImage::mouseReleaseEvent(QMouseEvent* event)
-{
-    QWidget::mouseReleaseEvent(event);
-    const QRect area = placed_ ? *placed_ : rect();
-    if (event->button() == Qt::LeftButton && area.contains(event->position().toPoint()))
-        Q_EMIT clicked();
-}
-
-void ViewerImage::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    QWidget::mouseDoubleClickEvent(event);
-    if (event->button() == Qt::LeftButton)
-        Q_EMIT doubleClicked();
-}
-
-// --- the window ---
 
 namespace {
 
@@ -203,10 +60,13 @@ const QString kCannotReduce = QStringLiteral("これ以上は縮小できませ�
 
 } // namespace
 
-TViewer::TViewer(ViewerCommands* commands, QWidget* parent)
+// --- the window ---
+
+TViewer::TViewer(ViewerContext* context, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                               | Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint)
-    , commands_(commands)
+    , context_(context)
+    , pictures_(context)
 {
     setObjectName(QStringLiteral("Viewer"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -231,7 +91,7 @@ TViewer::TViewer(ViewerCommands* commands, QWidget* parent)
     createMenus();
     connect(Image1, &ViewerImage::doubleClicked, this, &TViewer::Image1DblClick);
 
-    setOuterGeometry(kInitialOuterGeometry);
+    placeOnWorkArea(*this, kInitialOuterGeometry);
     windowList().created(this);
 }
 
@@ -303,28 +163,7 @@ void TViewer::setZoom(int percent)
     SizeRT->setText(zoomCaption(percent));
 }
 
-// --- loading ---
-
-void TViewer::writePixelSize(int cell)
-{
-    // The plate belongs to the main window's folder: a viewer whose folder the
-    // main window has left leaves the plates of the new folder alone.
-    if (!commands_ || commands_->folder().CurrentDir != ViewDir || Image1->picture().isEmpty())
-        return;
-    ShownPictures& shown = commands_->shown();
-    if (cell < 1 || cell > shown.count())
-        return;
-    shown.cell(cell).Labeldpi = pixelSizeText(Image1->picture().size());
-    commands_->window().repaintCell(cell);
-}
-
 // --- fitting ---
-
-void TViewer::setOuterGeometry(const QRect& outer)
-{
-    const QRect workArea = screenWorkArea();
-    placeOuter(*this, [outer, workArea](const QMargins&) { return keepOnWorkArea(outer, workArea); });
-}
 
 int TViewer::menuBarHeightFor(int width) const
 {
@@ -404,183 +243,36 @@ void TViewer::DeCrementClick()
     showZoomed(*percent);
 }
 
-// --- paging ---
-
-ShownPictures* TViewer::shownPictures() const
-{
-    return commands_ ? &commands_->shown() : nullptr;
-}
-
-void TViewer::reportListIndexError(int index)
-{
-    dialogs().errorBox(this, QStringLiteral("リストのインデックスが範囲を超えています (%1)").arg(index));
-}
-
-void TViewer::NextImageClick()
-{
-    const ShownPictures* list = shownPictures();
-    if (!list)
-        return;
-    const int N = pictureNumber();
-    if (N < 0 || N >= list->count()) {
-        // The main window shows fewer pictures now than when this one was shown.
-        reportListIndexError(N);
-        return;
-    }
-    const QString shownCaption = windowTitle();
-    const QString name = list->name(N + 1);
-    setWindowTitle(name);
-    try {
-        LoadPicture(ViewDir + name);
-    } catch (const std::exception&) {
-        setWindowTitle(shownCaption);   // silently stay on this picture
-        return;
-    }
-    ReSizeClick();
-    writePixelSize(N + 1);
-    Image1->Tag = N + 1;
-    PrevImage->setEnabled(true);
-    if (N + 1 == list->count())
-        NextImage->setEnabled(false);
-    notePage(1);
-}
-
-void TViewer::PrevImageClick()
-{
-    const ShownPictures* list = shownPictures();
-    const int N = pictureNumber();
-    if (!list || N < 2)
-        return;   // nothing comes before the first picture
-    if (N - 2 >= list->count()) {
-        reportListIndexError(N - 2);
-        return;
-    }
-    const QString name = list->name(N - 1);
-    try {
-        LoadPicture(ViewDir + name);
-    } catch (const std::exception&) {
-        return;   // silently stay on this picture
-    }
-    setWindowTitle(name);
-    Image1->Tag = N - 1;
-    ReSizeClick();
-    writePixelSize(N - 1);
-    NextImage->setEnabled(true);
-    if (pictureNumber() == 1)
-        PrevImage->setEnabled(false);
-    notePage(-1);
-}
-
-// --- clipboard ---
-
-void TViewer::CopyOriginalClick()
-{
-    if (Image1->picture().isEmpty())
-        return;
-    QGuiApplication::clipboard()->setImage(Image1->picture().image());
-}
-
-void TViewer::CopyImageClick()
-{
-    const QSize shown = Image1->size();
-    if (Image1->picture().isEmpty() || shown.isEmpty())
-        return;
-    // The displayed picture becomes one bitmap here; one larger than the
-    // largest picture the program decodes is refused rather than risked.
-    if (exceedsPixelLimit(shown.width(), shown.height())) {
-        dialogs().errorBox(this, QStringLiteral("表示ｲﾒｰｼﾞ(%1×%2ﾋﾟｸｾﾙ)は大きすぎてｺﾋﾟｰできません")
-                                     .arg(shown.width())
-                                     .arg(shown.height()));
-        return;
-    }
-    const QImage bitmap = scaleNearest(Image1->picture().image(), shown);
-    if (bitmap.isNull()) {
-        dialogs().errorBox(this, QStringLiteral("メモリが足りないため表示ｲﾒｰｼﾞをｺﾋﾟｰできません"));
-        return;
-    }
-    QGuiApplication::clipboard()->setImage(bitmap);
-}
-
-void TViewer::CopyPathClick()
-{
-    QGuiApplication::clipboard()->setText(ViewDir + windowTitle());
-}
-
 // --- arranging ---
 
-QList<TViewer*> TViewer::viewersInFocusOrder()
+QList<QWidget*> TViewer::viewersInFocusOrder()
 {
-    // Using this window's menu gave it the focus.
-    windowList().activated(this);
-    QList<TViewer*> viewers;
-    for (QWidget* window : windowList().windows()) {
-        if (auto* viewer = qobject_cast<TViewer*>(window))
-            viewers << viewer;
-    }
-    return viewers;
-}
-
-int TViewer::captionStep() const
-{
-    // The title bar and its frame as the window manager draws them; without
-    // a window manager, the height of a title bar in the style.
-    const QMargins frame = expectedFrameMargins(*this);
-    const int decoration = frame.top() + frame.bottom();
-    if (decoration > 0)
-        return decoration;
-    return style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
-}
-
-namespace {
-
-void makeNormal(QWidget& window)
-{
-    window.setWindowState(window.windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-}
-
-} // namespace
-
-// Every viewer, in focus order, back to normal and into tile k of `place`.
-void TViewer::tileViewers(QRect (*place)(QSize screen, int windowCount, int k))
-{
-    const QList<TViewer*> viewers = viewersInFocusOrder();
-    const int W = windowList().count();
-    const QSize screen = screenSize();
-    int k = 0;
-    for (TViewer* viewer : viewers) {
-        makeNormal(*viewer);
-        viewer->setOuterGeometry(place(screen, W, k++));
-    }
+    return windowsInFocusOrder(staticMetaObject, *this);
 }
 
 void TViewer::Tile1Click()
 {
-    tileViewers(tileSideBySide);
+    tileWindows(viewersInFocusOrder(), tileSideBySide);
 }
 
 void TViewer::Tile2Click()
 {
-    tileViewers(tileAboveEachOther);
+    tileWindows(viewersInFocusOrder(), tileAboveEachOther);
 }
 
 void TViewer::Cascade1Click()
 {
-    const QList<TViewer*> viewers = viewersInFocusOrder();
-    const int step = captionStep();
-    int k = 0;
-    for (TViewer* viewer : viewers) {
-        viewer->setOuterGeometry(QRect(cascadePosition(k++, step), outerGeometry(*viewer).size()));
-        viewer->ReSizeClick();
-        viewer->raise();
-    }
+    // Each one back to its picture's own size, fitted from its corner.
+    cascadeWindows(viewersInFocusOrder(), captionStep(*this),
+                   [](QWidget& viewer) { static_cast<TViewer&>(viewer).ReSizeClick(); });
 }
 
 // --- closing and the main window ---
 
 void TViewer::AllCloseClick()
 {
-    if (commands_)
-        commands_->ViewClose();
+    if (context_)
+        closeWindowsOfKind(staticMetaObject);   // the main window's ViewClose
     else
         close();
 }
@@ -592,10 +284,10 @@ void TViewer::Exit1Click()
 
 void TViewer::Image1DblClick()
 {
-    if (!commands_)
+    if (!context_)
         return;
     const int N = pictureNumber();
-    if (N < 1 || N > commands_->shown().count())
+    if (N < 1 || N > context_->shown().count())
         return;   // the main window no longer shows that many pictures
-    commands_->window().Image1MouseMove(N);
+    context_->window().Image1MouseMove(N);
 }

@@ -1,82 +1,18 @@
 #pragma once
 
-#include "imaging/Picture.h"
 #include "imaging/PictureCache.h"
+#include "viewer/ViewerContext.h"
+#include "viewer/ViewerImage.h"
+#include "viewer/ViewerPictures.h"
 
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
-#include <QWidget>
-
-#include <optional>
-#include <vector>
 
 class QAction;
 class QScrollArea;
 class ShownPictures;
-class ViewerCommands;
-
-// The part `part` of `source` scaled to `target` by nearest neighbour (rows
-// and columns dropped or repeated as in NearestScale.h), made without making
-// the whole scaled picture: the result is part.size() and equals that part of
-// scaleNearest(source, target).  `part` must lie inside QRect(QPoint(), target).
-// A null image when the source is null, the target or part is empty, or
-// memory runs out.
-QImage scaledPart(const QImage& source, QSize target, const QRect& part);
-
-// The picture control of a viewer window (`Image1`).  It holds the loaded
-// picture and paints it:
-// - auto-size on: the control takes the picture's own size whenever it gets
-//   a picture (an empty picture leaves the size as it is);
-// - stretch on: the picture fills the control, whatever its size;
-// - otherwise the picture stands at its own size at the top-left, or in the
-//   middle when centring is on.
-// Painting draws only the part in view, mapped back to the picture pixel by
-// pixel, so a picture zoomed to many times its size never exists as a whole
-// bitmap.
-class ViewerImage : public QWidget {
-    Q_OBJECT
-public:
-    explicit ViewerImage(QWidget* parent = nullptr);
-
-    // The picture number N of the viewer: position in the shown-file list,
-    // and the number of its thumbnail cell.
-    int Tag = 0;
-
-    const Picture& picture() const { return picture_; }
-    void setPicture(const Picture& picture);
-
-    bool autoSize() const { return autoSize_; }
-    void setAutoSize(bool on);
-    bool stretch() const { return stretch_; }
-    void setStretch(bool on);
-    bool center() const { return center_; }
-    void setCenter(bool on);
-    // A place of the control the picture is stretched into, whatever the
-    // other settings say; then only a click on that place counts.  nullopt
-    // ends it.
-    void setPlacedRect(std::optional<QRect> placed);
-
-    // Where the picture is drawn in the control's own coordinates.
-    QRect pictureRect() const;
-
-Q_SIGNALS:
-    void clicked();
-    void doubleClicked();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-
-private:
-    Picture picture_;
-    bool autoSize_ = true;
-    bool stretch_ = false;
-    bool center_ = false;
-    std::optional<QRect> placed_;
-};
 
 // A viewer window: one picture of the main window's folder at its own size
 // or zoomed, paged through the main window's display order, copied to the
@@ -84,14 +20,18 @@ private:
 //
 // The main window opens viewers with ViewerCommands::ShowView; the slide
 // show uses the same window, restyled.
+//
+// Its operations live with their concern: the window, its menus, fitting and
+// zoom in View.cpp; loading and paging in ViewerPaging.cpp; the clipboard in
+// ViewerClipboard.cpp; saving in ViewerSaveAs.cpp.
 class TViewer : public QMainWindow {
     Q_OBJECT
 public:
     static constexpr int kHelpContext = 400;
 
     // A new, hidden viewer that pages through the shown pictures of
-    // `commands` (none: a viewer on its own).
-    explicit TViewer(ViewerCommands* commands, QWidget* parent = nullptr);
+    // `context` (none: a viewer on its own).
+    explicit TViewer(ViewerContext* context, QWidget* parent = nullptr);
     ~TViewer() override;
 
     // --- state ---
@@ -174,11 +114,6 @@ public:
     void Exit1Click();
     void Image1DblClick();
 
-    // Places the window by its outer rectangle, frame included (see
-    // OuterPlacement.h: applied again once the window manager has framed it),
-    // kept on the screen's work area.
-    void setOuterGeometry(const QRect& outer);
-
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -190,29 +125,18 @@ private:
     void showZoomed(int percent);
     // The main window's shown pictures, while it is there.
     ShownPictures* shownPictures() const;
-    // The viewers' shared cache of pictures, while the main window is there.
-    PictureCache* pictureCache() const;
+    // Where this viewer stands in the paging order.
+    PagingPlace pagingPlace() const;
     // After a page by `step` (+1 or -1): which pictures to decode ahead.
     void notePage(int step);
     void reportListIndexError(int index);
     // The viewers in the order of the program's window list, this one first
     // when its menu was used.
-    QList<TViewer*> viewersInFocusOrder();
-    void tileViewers(QRect (*place)(QSize screen, int windowCount, int k));
+    QList<QWidget*> viewersInFocusOrder();
     int menuBarHeightFor(int width) const;
-    int captionStep() const;
 
-    QPointer<ViewerCommands> commands_;
+    QPointer<ViewerContext> context_;
     QString saveName_;   // the save dialog's last name (full path)
-    // The picture on the screen; the one before it until the neighbours of
-    // the new one are held (it is usually one of them); the neighbours.
-    PictureCache::Hold shown_;
-    PictureCache::Hold formerShown_;
-    std::vector<PictureCache::Hold> neighbours_;
-    int lastPage_ = 1;   // +1 after "次画像", -1 after "前画像"
-    // How the last picture loaded was come by; whether paging runs ahead
-    // of decoding.
-    PictureCache::Found lastFound_ = PictureCache::Found::Decoded;
-    bool hurried_ = false;
+    ViewerPictures pictures_;
     bool neighboursDue_ = false;
 };

@@ -1,43 +1,29 @@
 #include "viewer/ViewerCommands.h"
 
 #include "grid/FolderSource.h"
-#include "grid/KeptThreads.h"
 #include "grid/ShownPictures.h"
 #include "platform/Dialogs.h"
-#include "platform/WindowList.h"
 #include "viewer/View.h"
+#include "viewer/ViewerWindows.h"
 
 #include <QAction>
 
 #include <optional>
 #include <stdexcept>
 
-ViewerCommands::ViewerCommands(QWidget& owner, ShownPictures& shown, FolderSource& folder, PictureWindow& window,
-                               const QString& iniFileName)
-    : QObject(&owner)
-    , shown_(shown)
-    , folder_(folder)
-    , window_(window)
-    , iniFileName_(iniFileName)
-    // Pictures are decoded ahead on the threads the program keeps for
-    // loading pictures.
-    , pictures_([](std::function<void()> task) { KeptThreads::instance().run(std::move(task)); })
-{
-}
-
 void ViewerCommands::ShowView(int N)
 {
-    if (N < 1 || N > shown_.count())
+    if (N < 1 || N > shown().count())
         return;   // no picture of that number (nothing selected)
 
     auto* viewer = new TViewer(this);   // hidden until all is set
-    const QString name = shown_.name(N);
+    const QString name = shown().name(N);
     viewer->setWindowTitle(name);
-    viewer->ViewDir = folder_.CurrentDir;
+    viewer->ViewDir = folder().CurrentDir;
     viewer->Image1->Tag = N;
     if (N == 1)
         viewer->PrevImage->setEnabled(false);
-    if (N == shown_.count())
+    if (N == shown().count())
         viewer->NextImage->setEnabled(false);
 
     // The window opens whatever happens while loading; a picture that cannot
@@ -45,7 +31,7 @@ void ViewerCommands::ShowView(int N)
     // window is up.
     std::optional<QString> failure;
     try {
-        viewer->LoadPicture(folder_.CurrentDir + name);
+        viewer->LoadPicture(folder().CurrentDir + name);
         viewer->writePixelSize(N);
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
@@ -59,11 +45,5 @@ void ViewerCommands::ShowView(int N)
 
 void ViewerCommands::ViewClose()
 {
-    // From the last window of the program's list to the first.  A viewer
-    // destroys itself once it has closed.
-    const QList<QWidget*> windows = windowList().windows();
-    for (auto window = windows.crbegin(); window != windows.crend(); ++window) {
-        if (auto* viewer = qobject_cast<TViewer*>(*window))
-            viewer->close();
-    }
+    closeWindowsOfKind(TViewer::staticMetaObject);
 }

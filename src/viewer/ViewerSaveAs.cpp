@@ -8,7 +8,7 @@
 #include "imaging/PictureFileErrors.h"
 #include "platform/Dialogs.h"
 #include "platform/SettingsTable.h"
-#include "viewer/ViewerCommands.h"
+#include "viewer/ViewerContext.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -70,7 +70,7 @@ void TViewer::SaveAs(bool AsLoaded)
         if (pixels.isNull())
             return;   // no picture to save
         if (jpeg) {
-            const Profile settings = commands_ ? commands_->settings() : Profile(QString());
+            const Profile settings = context_ ? context_->settings() : Profile(QString());
             TJpegSaveDlg quality(settings, this);
             if (dialogs().exec(quality) != QDialog::Accepted)
                 return;
