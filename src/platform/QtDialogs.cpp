@@ -176,9 +176,16 @@ private:
     void notFound(const QString& folder)
     {
         // Qt's own words for it, from its translation.
-        const QString text = QCoreApplication::translate(
-            "QFileDialog", "%1\nDirectory not found.\nPlease verify the correct directory name was given.");
-        QMessageBox box(QMessageBox::Warning, windowTitle(), text.arg(folder), QMessageBox::NoButton, this);
+        tell(QMessageBox::Warning,
+             QCoreApplication::translate(
+                 "QFileDialog", "%1\nDirectory not found.\nPlease verify the correct directory name was given.")
+                 .arg(folder));
+    }
+
+    // A box over the picker with one OK button.
+    void tell(QMessageBox::Icon icon, const QString& text)
+    {
+        QMessageBox box(icon, windowTitle(), text, QMessageBox::NoButton, this);
         box.addButton(kOk.standard)->setText(QString::fromUtf8(kOk.caption));
         fitCaption(box);
         box.exec();
@@ -198,12 +205,7 @@ private:
             return false;
         if (QDir().mkpath(folder) && QFileInfo(folder).isDir())
             return true;
-        QMessageBox failed(QMessageBox::Critical, windowTitle(),
-                           QStringLiteral("フォルダ") + folder + QStringLiteral("を作成できません。"), QMessageBox::NoButton,
-                           this);
-        failed.addButton(kOk.standard)->setText(QString::fromUtf8(kOk.caption));
-        fitCaption(failed);
-        failed.exec();
+        tell(QMessageBox::Critical, QStringLiteral("フォルダ") + folder + QStringLiteral("を作成できません。"));
         return false;
     }
 

@@ -267,6 +267,36 @@ TEST(QtDialogsTest, ATypedNameIsTakenAsTyped)
     }
 }
 
+// A typed name of a file is no folder to choose or make: the picker says so,
+// in Qt's words, and stays open.
+TEST(QtDialogsTest, ATypedFileNameIsNoFolder)
+{
+    TempFolder start;
+    start.write(QStringLiteral("notes \"1\".txt"), "text");
+    QtDialogs real;
+    QString told;
+    bool stillOpen = false;
+    QTimer::singleShot(0, [&] {
+        auto* picker = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(picker, nullptr);
+        picker->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("notes \"1\".txt"));
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            told = box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        picker->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
+        stillOpen = picker->isVisible();
+        picker->reject();
+    });
+    EXPECT_EQ(real.chooseFolder(nullptr, QStringLiteral("フォルダの参照"), start.path(), Dialogs::NewFolders::Offered),
+              std::nullopt);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(told, start.path() + QStringLiteral("notes \"1\".txt\nディレクトリが見つかりません。\n"
+                                                  "正しいディレクトリ名が入力されているかを確認してください。"));
+}
+
 TEST(QtDialogsTest, FilePickersSpeakJapanese)
 {
     TempFolder start;
