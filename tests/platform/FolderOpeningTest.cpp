@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 // ｴｸｽﾌﾟﾛｰﾗ opens the folder in the desktop's file manager and never in this
 // program, even where the desktop would choose this program for folders (no
@@ -47,21 +49,38 @@ TEST(FolderOpening, ThisProgramUnderAnyName)
         EXPECT_EQ(isThisProgram(c.handler, own), c.ours) << c.name;
 }
 
-// A desktop of the test's own, set up before GIO first reads it (once per
-// process): its programs' entries, which of them the user chose for
-// folders, and folders to open.  Each program is a script that notes the
+// A desktop of the test's own, set up before GLib first reads the desktop's
+// folders (it reads them once per process, and CTest runs each test in a
+// process of its own): its programs' entries, which of them the user chose
+// for folders, and a folder to open.  Each program is a script that notes the
 // arguments it was started with.
 class FolderOpeningDesktop : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qputenv("XDG_DATA_HOME", QFile::encodeName(desktop.file(QStringLiteral("data"))));
-        qputenv("XDG_DATA_DIRS", QFile::encodeName(desktop.file(QStringLiteral("system"))));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(desktop.file(QStringLiteral("config"))));
-        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(desktop.file(QStringLiteral("system-config"))));
-        qunsetenv("XDG_CURRENT_DESKTOP");
-        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        const QString own = desktop.path();
+        for (const auto& [name, value] :
+             {std::pair{"XDG_DATA_HOME", own + QStringLiteral("data")}, {"XDG_DATA_DIRS", own + QStringLiteral("system")},
+              {"XDG_CONFIG_HOME", own + QStringLiteral("config")},
+              {"XDG_CONFIG_DIRS", own + QStringLiteral("system-config")}, {"XDG_CURRENT_DESKTOP", QString()},
+              {"DBUS_SESSION_BUS_ADDRESS", QString()}}) {
+            saved.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+            if (value.isEmpty())
+                qunsetenv(name);
+            else
+                qputenv(name, QFile::encodeName(value));
+        }
         folder = desktop.makeFolder(QStringLiteral("写真 2026"));
+    }
+    // The process's variables as they were, for the tests after this one.
+    void TearDown() override
+    {
+        for (const auto& [name, value] : saved) {
+            if (value)
+                qputenv(name, *value);
+            else
+                qunsetenv(name);
+        }
     }
 
     // A program with an entry that handles folders, listed in the desktop
@@ -97,18 +116,8 @@ protected:
     TempFolder desktop;
     QString folder;
     QByteArray handlers;
+    std::vector<std::pair<const char*, std::optional<QByteArray>>> saved;
 };
-
-TEST_F(FolderOpeningDesktop, TheFileManagerOpensItWhereTheUserChoseThisProgramForFolders)
-{
-    install("zelvora.desktop", "zelvora");
-    install("files.desktop", "files");
-    chooseForFolders("zelvora.desktop");
-
-    EXPECT_TRUE(launcher().openFolder(folder));
-    EXPECT_EQ(ran("files", 10000), QStringList{QDir::cleanPath(folder)});
-    EXPECT_EQ(ran("zelvora", 500), std::nullopt);
-}
 
 // The file manager on the session bus, a stand-in here.
 class FileManagerStandIn : public QObject {
@@ -121,17 +130,26 @@ public Q_SLOTS:
     void ShowFolders(const QStringList& uris, const QString&) { shown << uris; }
 };
 
-TEST_F(FolderOpeningDesktop, WithThisProgramAloneForFoldersTheSessionsFileManagerShowsIt)
+// One test, one process: GLib reads the desktop's folders once.
+TEST_F(FolderOpeningDesktop, TheFileManagerOpensItNeverThisProgram)
 {
     install("zelvora.desktop", "zelvora");
+    install("files.desktop", "files");
     chooseForFolders("zelvora.desktop");
+
+    // The user chose this program for folders: the other program for them opens it.
+    EXPECT_TRUE(launcher().openFolder(folder));
+    EXPECT_EQ(ran("files", 10000), QStringList{QDir::cleanPath(folder)});
+
+    // That program removed, and no file manager on the session bus: nothing
+    // is opened, and nothing said.
+    ASSERT_TRUE(QFile::remove(desktop.file(QStringLiteral("bin/files"))));
     QString failure;
     const PrivateSessionBus* bus = PrivateSessionBus::instance(&failure);
     ASSERT_NE(bus, nullptr) << failure.toStdString();
-
-    // No file manager anywhere: nothing is opened, and nothing said.
     EXPECT_FALSE(launcher().openFolder(folder));
 
+    // The file manager the session bus offers shows it.
     FileManagerStandIn fileManager;
     QDBusConnection service = QDBusConnection::connectToBus(bus->address, QStringLiteral("file-manager"));
     ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.FileManager1")));
@@ -140,8 +158,9 @@ TEST_F(FolderOpeningDesktop, WithThisProgramAloneForFoldersTheSessionsFileManage
     EXPECT_TRUE(launcher().openFolder(folder));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !fileManager.shown.isEmpty(); }, 10000));
     EXPECT_EQ(fileManager.shown, QStringList{QString::fromUtf8(QUrl::fromLocalFile(folder).toEncoded())});
-    EXPECT_EQ(ran("zelvora", 500), std::nullopt);
     QDBusConnection::disconnectFromBus(QStringLiteral("file-manager"));
+
+    EXPECT_EQ(ran("zelvora", 500), std::nullopt);
 }
 
 } // namespace
