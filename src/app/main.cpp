@@ -1,12 +1,14 @@
 #include "app/Application.h"
 #include "app/ProgramRun.h"
+#include "app/WindowSystem.h"
 #include "platform/SettingsLocation.h"
 
 #include <QDir>
 
 int main(int argc, char** argv)
 {
-    ZelvoraApplication app(argc, argv);
+    CommandLineForQt commandLine(argc, argv, windowSystemFor(DisplaySession::current(argc, argv)));
+    ZelvoraApplication app(commandLine.argc(), commandLine.argv());
     setUpApplication(app);
 
     StartupEnvironment startup;

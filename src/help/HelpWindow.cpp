@@ -1,6 +1,7 @@
 #include "help/HelpWindow.h"
 
 #include "help/HelpPages.h"
+#include "platform/HelpRequest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -145,8 +146,12 @@ void HelpWindow::standOnModalWindow()
     });
 }
 
+// Shown, restored when it was minimised (a maximised window stays
+// maximised), and brought to the front.
 void HelpWindow::bringUp()
 {
+    if (isMinimized())
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     show();
     raise();
     activateWindow();
@@ -156,6 +161,12 @@ ContextHelp::ContextHelp(std::function<HelpWindow&()> window, QObject* parent)
     : QObject(parent), window_(std::move(window))
 {
     qApp->installEventFilter(this);
+    answerHelpRequests([this](int context) { window_().showContext(context); });
+}
+
+ContextHelp::~ContextHelp()
+{
+    answerHelpRequests({});
 }
 
 int ContextHelp::currentContext()
@@ -177,6 +188,18 @@ bool ContextHelp::eventFilter(QObject* watched, QEvent* event)
         && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
         const int context = currentContext();
         window_().showContext(context);
+        return true;
+    }
+    // The title bar's help button puts the pointer in "what's this" mode; the
+    // control then clicked asks whether it has help (for the pointer's shape)
+    // and for its help.
+    if ((event->type() == QEvent::QueryWhatsThis || event->type() == QEvent::WhatsThis) && watched->isWidgetType()) {
+        const int context = contextOfObject(watched);
+        if (context <= 0)
+            return QObject::eventFilter(watched, event);
+        if (event->type() == QEvent::WhatsThis)
+            window_().showContext(context);
+        event->accept();
         return true;
     }
     return QObject::eventFilter(watched, event);

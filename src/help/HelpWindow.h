@@ -45,12 +45,15 @@ private:
 
 // F1 anywhere in the program opens the help window at the page of the help
 // context of what F1 was pressed on: the item of an open menu, else the
-// focused control or the nearest of its parents that has one.
+// focused control or the nearest of its parents that has one.  So do the
+// title bar's help button (the control then clicked) and the help buttons of
+// the windows below the help (requestHelp).
 class ContextHelp : public QObject {
     Q_OBJECT
 public:
     // `window` gives the help window, made when it is first needed.
     explicit ContextHelp(std::function<HelpWindow&()> window, QObject* parent = nullptr);
+    ~ContextHelp() override;
 
     // The help context F1 would open now; 0 when nothing carries one.
     static int currentContext();

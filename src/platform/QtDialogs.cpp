@@ -1,8 +1,11 @@
 #include "platform/QtDialogs.h"
 
 #include "platform/FolderPath.h"
+#include "platform/HelpRequest.h"
+#include "platform/PickerTexts.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -92,9 +95,16 @@ void fitCaption(QDialog& box)
         box.layout()->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed));
 }
 
-// The folder picker.  Where new folders are offered, a folder typed that
-// does not exist yet is made (with the folders above it) once the user says
-// yes to the question; refused, the picker stays open.
+// The folder picker's help page, opened by its help button and by F1.
+constexpr int kFolderPickerHelp = 300;
+
+// The folder picker.  The folder chosen is the name in its name field as
+// typed, double quotes and blanks included (Qt's own picker would read
+// quotes as marks around several names), taken in the folder shown unless it
+// is a full path; with the field empty, the folder shown.  Where new folders
+// are offered, a folder that does not exist yet is made (with the folders
+// above it) once the user says yes to the question; refused, the picker
+// stays open.
 class FolderPicker : public QFileDialog {
 public:
     FolderPicker(QWidget* owner, const QString& caption, const QString& startFolder, bool offersNewFolders)
@@ -103,41 +113,84 @@ public:
     {
         setOptions(kOwnDialog | QFileDialog::ShowDirsOnly);
         setFileMode(QFileDialog::Directory);
+        useJapaneseTexts(*this, QStringLiteral("選択(&C)"));
+        setProperty("helpContext", kFolderPickerHelp);
+        typed_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (auto* buttons = findChild<QDialogButtonBox*>()) {
+            choose_ = buttons->button(QDialogButtonBox::Open);
+            buttons->addButton(QDialogButtonBox::Help)->setText(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+            connect(buttons, &QDialogButtonBox::helpRequested, this, [] { requestHelp(kFolderPickerHelp); });
+        }
         if (!offersNewFolders_) {
             setOption(QFileDialog::ReadOnly);
             if (auto* create = findChild<QWidget*>(QStringLiteral("newFolderButton")))
                 create->hide();
-            return;
         }
-        // Qt's picker keeps its choose button disabled while the typed folder
-        // does not exist; here such a folder can be chosen, to be made.
-        typed_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (auto* buttons = findChild<QDialogButtonBox*>())
-            choose_ = buttons->button(QDialogButtonBox::Open);
+        // Qt's picker keeps its choose button disabled while the folder it
+        // reads from the name field does not exist: a folder to be made, or
+        // one whose name Qt misreads, can still be chosen here.
         if (typed_ && choose_)
             choose_->installEventFilter(this);
     }
 
+    // The folder accepted; empty until then.
+    QString chosen() const { return chosen_; }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == choose_ && event->type() == QEvent::EnabledChange && !choose_->isEnabled()
-            && !typed_->text().trimmed().isEmpty())
+            && !typed_->text().trimmed().isEmpty() && (offersNewFolders_ || QFileInfo(typedFolder()).isDir()))
             choose_->setEnabled(true);
         return QFileDialog::eventFilter(watched, event);
     }
 
     void accept() override
     {
-        const QStringList typed = selectedFiles();
-        if (offersNewFolders_ && !typed.isEmpty() && !typed.front().isEmpty()) {
-            const QString folder = QDir::cleanPath(typed.front());
-            if (!QFileInfo::exists(folder) && !makeFolder(folder))
+        const QString folder = typedFolder();
+        const QFileInfo info(folder);
+        if (!info.isDir()) {
+            if (info.exists() || !offersNewFolders_) {
+                notFound(folder);
+                return;
+            }
+            if (!makeFolder(folder))
                 return;
         }
-        QFileDialog::accept();
+        chosen_ = folder;
+        QDialog::accept();
     }
 
 private:
+    QString typedFolder() const
+    {
+        const QString typed = typed_ ? typed_->text() : QString();
+        if (typed.trimmed().isEmpty())
+            return QDir::cleanPath(directory().absolutePath());
+        QString path = directory().absoluteFilePath(typed);
+        // "~" is the home folder, unless the folder shown holds one of that name.
+        if ((typed == QLatin1String("~") || typed.startsWith(QLatin1String("~/"))) && !QFileInfo::exists(path))
+            path = QDir::homePath() + typed.mid(1);
+        return QDir::cleanPath(path);
+    }
+
+    void notFound(const QString& folder)
+    {
+        // Qt's own words for it, from its translation.
+        tell(QMessageBox::Warning,
+             QCoreApplication::translate(
+                 "QFileDialog", "%1\nDirectory not found.\nPlease verify the correct directory name was given.")
+                 .arg(folder));
+    }
+
+    // A box over the picker with one OK button.
+    void tell(QMessageBox::Icon icon, const QString& text)
+    {
+        QMessageBox box(icon, windowTitle(), text, QMessageBox::NoButton, this);
+        box.addButton(kOk.standard)->setText(QString::fromUtf8(kOk.caption));
+        fitCaption(box);
+        box.exec();
+    }
+
     bool makeFolder(const QString& folder)
     {
         QMessageBox question(QMessageBox::Question, windowTitle(),
@@ -152,18 +205,14 @@ private:
             return false;
         if (QDir().mkpath(folder) && QFileInfo(folder).isDir())
             return true;
-        QMessageBox failed(QMessageBox::Critical, windowTitle(),
-                           QStringLiteral("フォルダ") + folder + QStringLiteral("を作成できません。"), QMessageBox::NoButton,
-                           this);
-        failed.addButton(kOk.standard)->setText(QString::fromUtf8(kOk.caption));
-        fitCaption(failed);
-        failed.exec();
+        tell(QMessageBox::Critical, QStringLiteral("フォルダ") + folder + QStringLiteral("を作成できません。"));
         return false;
     }
 
     bool offersNewFolders_;
     QLineEdit* typed_ = nullptr;
     QPushButton* choose_ = nullptr;
+    QString chosen_;
 };
 
 } // namespace
@@ -221,10 +270,9 @@ std::optional<QString> QtDialogs::chooseFolder(QWidget* owner, const QString& ca
                                                const QString& startFolder, NewFolders newFolders)
 {
     FolderPicker dialog(owner, caption, startFolder, newFolders == NewFolders::Offered);
-    const std::optional<QString> folder = chosenFile(dialog);
-    if (!folder)
+    if (dialog.exec() != QDialog::Accepted || dialog.chosen().isEmpty())
         return std::nullopt;
-    return withTrailingSlash(*folder);
+    return withTrailingSlash(dialog.chosen());
 }
 
 std::optional<QString> QtDialogs::openFile(QWidget* owner, const QString& caption,
@@ -233,6 +281,7 @@ std::optional<QString> QtDialogs::openFile(QWidget* owner, const QString& captio
     QFileDialog dialog(owner, caption, startFolder, filter);
     dialog.setOptions(kOwnDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    useJapaneseTexts(dialog, QStringLiteral("開く(&O)"));
     return chosenFile(dialog);
 }
 
@@ -245,6 +294,7 @@ std::optional<QString> QtDialogs::saveFile(QWidget* owner, const QString& captio
     // The caller asks before replacing a file, in its own words.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setFileMode(QFileDialog::AnyFile);
+    useJapaneseTexts(dialog, QStringLiteral("保存(&S)"));
     return chosenFile(dialog);
 }
 

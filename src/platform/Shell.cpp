@@ -1,7 +1,10 @@
 #include "platform/Shell.h"
 
+#include "platform/FileManagerBus.h"
+#include "platform/FolderHandlers.h"
 #include "platform/FolderPath.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -14,7 +17,13 @@ namespace {
 class DesktopLauncher final : public Launcher {
 public:
     bool openDocument(const QString& path) override { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
-    bool openFolder(const QString& folder) override { return QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }
+    // In the desktop's file manager, never in this program, even where it is
+    // the desktop's choice for folders (no file manager installed, or an
+    // older install that claimed them).
+    bool openFolder(const QString& folder) override
+    {
+        return openWithFolderHandler(folder, QCoreApplication::applicationFilePath()) || showInFileManagerOnBus(folder);
+    }
     bool startProgram(const QString& program, const QStringList& arguments, const QString& workingFolder) override
     {
         return QProcess::startDetached(program, arguments, workingFolder);

@@ -11,6 +11,7 @@
 #include "help/HelpWindow.h"
 #include "imaging/JpegEncoder.h"
 #include "platform/Profile.h"
+#include "platform/QtDialogs.h"
 #include "slideshow/SlideDlg.h"
 #include "support/MainWindowTest.h"
 #include "viewer/View.h"
@@ -18,6 +19,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -115,6 +120,98 @@ TEST_F(HelpTest, ContentsAndSearch)
     EXPECT_TRUE(found.contains(59));
     EXPECT_TRUE(found.contains(500));
     EXPECT_TRUE(searchHelp(QStringLiteral("   ")).isEmpty());
+    main->help->close();
+}
+
+// Runs `meanwhile` while the real folder picker is up, as the batch copy
+// dialog's browse button opens it, and closes the picker afterwards.
+void whilePickerUp(QWidget& owner, const std::function<void(QFileDialog&)>& meanwhile)
+{
+    QtDialogs real;
+    QTimer::singleShot(0, [&] {
+        auto* picker = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(picker, nullptr);
+        meanwhile(*picker);
+        picker->reject();
+    });
+    real.chooseFolder(&owner, QStringLiteral("ｺﾋﾟｰ先ﾌｫﾙﾀﾞの選択"), QDir::tempPath(), Dialogs::NewFolders::Offered);
+}
+
+// The folder picker has its own help page: its help button and F1 in it
+// open the page "フォルダの選択", not the page of the dialog that opened it.
+TEST_F(HelpTest, TheFolderPickerHasItsOwnHelp)
+{
+    TAllSaveDlg batch(main->folder, main->build, Profile(iniPath()));
+    batch.show();
+    whilePickerUp(batch, [&](QFileDialog& picker) {
+        picker.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
+        QTest::keyClick(picker.windowHandle(), Qt::Key_F1);
+        ASSERT_TRUE(main->help && main->help->isVisible());
+        EXPECT_EQ(main->help->shownContext(), 300);
+
+        main->help->showContext(0);
+        QPushButton* help = picker.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Help);
+        ASSERT_NE(help, nullptr);
+        help->click();
+        EXPECT_EQ(main->help->shownContext(), 300);
+        EXPECT_TRUE(main->help->Page->toPlainText().contains(QStringLiteral("フォルダの選択")));
+        EXPECT_TRUE(picker.isVisible());   // the help button leaves the picker open
+    });
+    main->help->close();
+}
+
+// Every help command (the menu's, F1, the title bar's help button and the
+// folder picker's) brings a minimised help window back, restored and at the
+// page it asks for.
+TEST_F(HelpTest, EveryHelpCommandRestoresAMinimisedHelpWindow)
+{
+    TAllSaveDlg batch(main->folder, main->build, Profile(iniPath()));
+    const struct {
+        const char* name;
+        std::function<void()> command;
+        int context;
+    } cases[] = {
+        {"目次", [&] { item("Contents1")->trigger(); }, 0},
+        {"ﾄﾋﾟｯｸの検索", [&] { item("SearchforHelpOn1")->trigger(); }, 0},
+        {"F1",
+         [&] {
+             batch.show();
+             batch.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&batch));
+             batch.DirTo->setFocus();
+             QTest::keyClick(batch.DirTo, Qt::Key_F1);
+             batch.hide();
+         },
+         601},
+        {"the title bar's help button, then a control",
+         [&] {
+             batch.show();
+             QHelpEvent whatsThis(QEvent::WhatsThis, QPoint(2, 2), batch.DirTo->mapToGlobal(QPoint(2, 2)));
+             QApplication::sendEvent(batch.DirTo, &whatsThis);
+             batch.hide();
+         },
+         601},
+        {"the folder picker's help button",
+         [&] {
+             whilePickerUp(*main, [](QFileDialog& picker) {
+                 QPushButton* help = picker.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Help);
+                 ASSERT_NE(help, nullptr);
+                 help->click();
+             });
+         },
+         300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        main->helpWindow().showContext(504);
+        main->help->showMinimized();
+        ASSERT_TRUE(main->help->isMinimized());
+        c.command();
+        EXPECT_TRUE(main->help->isVisible());
+        EXPECT_FALSE(main->help->isMinimized());
+        EXPECT_EQ(main->help->shownContext(), c.context);
+    }
     main->help->close();
 }
 
