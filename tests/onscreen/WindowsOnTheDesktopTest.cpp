@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -135,6 +136,47 @@ TEST_F(OnTheDesktopTest, ViewersAreArrangedOnTheWorkArea)
         corners << viewer->frameGeometry().topLeft();
     std::sort(corners.begin(), corners.end(), [](QPoint a, QPoint b) { return a.x() < b.x(); });
     EXPECT_EQ(corners, QList<QPoint>({QPoint(0, 40), QPoint(32, 40 + step), QPoint(64, 40 + 2 * step)}));
+}
+
+// A folder 30 levels deep, its path more than 200 characters long, opened
+// from the command line: the main window stays within the screen's width,
+// its title bar's buttons on the screen, while and after the folder opens;
+// the status bar shows what fits of "<path>を開いています..." and the whole
+// text as its tool tip.
+TEST_F(OnTheDesktopTest, ALongFolderPathLeavesTheMainWindowOnTheScreen)
+{
+    QString deep = pictures.path();
+    for (int level = 1; level <= 30; ++level)
+        deep += QStringLiteral("folder%1/").arg(level, 2, 10, QLatin1Char('0'));
+    ASSERT_GT(deep.size(), 270);
+    ASSERT_TRUE(QDir().mkpath(deep));
+    picture(deep + QStringLiteral("a.jpg"));
+
+    main.reset();
+    StartupEnvironment startup;
+    startup.arguments = {deep};
+    startup.programFolder = settings.path();
+    startup.workingFolder = settings.path();
+    startup.iniFileName = iniPath();
+    main = std::make_unique<TMain>(fileList, startup);
+    settle(*main);
+    ASSERT_EQ(main->folder.CurrentDir, deep);
+    ASSERT_EQ(main->shown.count(), 1);
+    const auto onTheScreen = [this] {
+        const QRect frame = main->frameGeometry();
+        EXPECT_GE(frame.left(), 0) << ::testing::PrintToString(frame);
+        EXPECT_LT(frame.right(), kScreen.width()) << ::testing::PrintToString(frame);
+    };
+    onTheScreen();
+
+    // The text a build shows while it opens the folder.
+    const QString opening = deep + QStringLiteral("を開いています...");
+    main->setStatusText(opening, BrowserWindow::Paint::Now);
+    settle(*main);
+    onTheScreen();
+    const QWidget* panel = main->findChild<QWidget*>(QStringLiteral("StatusPanel"));
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->toolTip(), opening);
 }
 
 } // namespace
