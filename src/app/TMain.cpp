@@ -1,6 +1,7 @@
 #include "app/TMain.h"
 
 #include "app/CommandLine.h"
+#include "controls/ElidedLabel.h"
 #include "platform/WindowPlacement.h"
 #include "browser/OpenAndCustomizeCommands.h"
 #include "about/AboutBox.h"
@@ -23,7 +24,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QLabel>
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QStatusBar>
@@ -104,7 +104,8 @@ void TMain::createControls()
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(true);
-    statusPanel_ = new QLabel(StatusBar1);
+    // A long text (a deep folder's path) is shortened, never widens the window.
+    statusPanel_ = new ElidedLabel(StatusBar1);
     statusPanel_->setObjectName(QStringLiteral("StatusPanel"));
     StatusBar1->addWidget(statusPanel_, 1);
     setStatusBar(StatusBar1);

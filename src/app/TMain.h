@@ -19,7 +19,7 @@ class DirTreeWindows;
 class FileCommands;
 class OpenAndCustomizeCommands;
 class Profile;
-class QLabel;
+class ElidedLabel;
 class QScrollArea;
 class QStatusBar;
 class TFileListWin;
@@ -153,7 +153,7 @@ private:
     void FormCloseQuery();
     bool closeTreeWindowNumberOne();
 
-    QLabel* statusPanel_ = nullptr;
+    ElidedLabel* statusPanel_ = nullptr;
     bool closeAfterBuild_ = false;
     bool hasClosed_ = false;   // closed() has been sent
 };

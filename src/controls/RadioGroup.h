@@ -8,15 +8,15 @@
 
 class QButtonGroup;
 class QRadioButton;
+class RadioKeys;
 
 // A captioned group of radio buttons, one of which is chosen; items are
 // counted from 0.
 //
-// By keyboard it works as radio groups do on every desktop: the group is one
-// stop of Tab and Shift+Tab, at the chosen item (the first when none is
-// chosen), and so is the caption's access key; the arrow keys move the
-// choice to the item above or below (Left and Up, Right and Down alike),
-// round the group; Space chooses the focused item.
+// By keyboard it works as radio groups do on every desktop (RadioKeys.h):
+// the group is one stop of Tab and Shift+Tab, at the chosen item (the first
+// when none is chosen), and so is the caption's access key; the arrow keys
+// move the choice round the group; Space chooses the focused item.
 class RadioGroup : public QGroupBox {
     Q_OBJECT
 public:
@@ -37,16 +37,12 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void placeItems();
-    // The item Tab and the access key stop at.
-    QRadioButton* tabStop() const;
-    void keepTabStopOnChoice();
-    void moveChoice(int from, int step);
 
     QButtonGroup* buttons_ = nullptr;
+    RadioKeys* keys_ = nullptr;
     int columns_ = 1;
 };

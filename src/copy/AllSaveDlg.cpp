@@ -4,6 +4,7 @@
 #include "controls/DialogBevel.h"
 #include "controls/DialogParts.h"
 #include "controls/RadioGroup.h"
+#include "controls/RadioKeys.h"
 #include "controls/SpinEdit.h"
 #include "controls/TypingLimit.h"
 #include "copy/CopyEngine.h"
@@ -108,6 +109,8 @@ void TAllSaveDlg::createControls()
 
     RadioJPEG = choice<QRadioButton>("RadioJPEG", QStringLiteral("&JPEG化してｺﾋﾟｰ"), QPoint(20, 132), 604, this);
     RadioBitmap = choice<QRadioButton>("RadioBitmap", QStringLiteral("&BMP化してｺﾋﾟｰ"), QPoint(20, 152), 605, this);
+    // By keyboard the three modes work as one group: Tab stops at the chosen one.
+    new RadioKeys({RadioCopy, RadioJPEG, RadioBitmap}, this);
 
     RadioSize = new RadioGroup(QStringLiteral("ｻｲｽﾞ(&S)"),
                                {QStringLiteral("ｵﾘｼﾞﾅﾙｻｲｽﾞ"), QStringLiteral("ｻｲｽﾞ指定(最大ﾄﾞｯﾄ数)")}, this);

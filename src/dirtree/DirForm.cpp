@@ -50,6 +50,9 @@ TDirForm::TDirForm(int number, DirTreeContext& context, QWidget* parent)
     setProperty("helpContext", 110);
     setAttribute(Qt::WA_DeleteOnClose);
     createControls();
+    // The keys go to the folder outline from the start: arrows and typing
+    // walk the folders.
+    DirectoryOutline1->setFocus();
     // The design size without the frame, as every window of the program
     // keeps its size; the frame's corner at the design place.
     placeOuter(*this, [](const QMargins& frame) {

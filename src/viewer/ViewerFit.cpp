@@ -65,6 +65,15 @@ QRect keepOnWorkArea(const QRect& outer, const QRect& workArea)
     return QRect(left, top, width, height);
 }
 
+QRect cutAtWorkArea(const QRect& outer, const QRect& workArea)
+{
+    if (workArea.isEmpty() || !workArea.contains(outer.topLeft()))
+        return keepOnWorkArea(outer, workArea);
+    const int width = std::min(outer.width(), workArea.left() + workArea.width() - outer.left());
+    const int height = std::min(outer.height(), workArea.top() + workArea.height() - outer.top());
+    return QRect(outer.topLeft(), QSize(width, height));
+}
+
 QRect fitOnWorkArea(const FitInput& input)
 {
     return keepOnWorkArea(formFit(input), input.workArea);
@@ -108,23 +117,23 @@ int zoomFromCaption(const QString& caption)
     return number.toInt();
 }
 
-int tileShare(int screenLength, int windowCount)
+int tileShare(int areaLength, int windowCount)
 {
     // The main window and the file list window always exist besides the
     // viewer that asks, so W - 2 is at least 1 in the program.
-    return screenLength / std::max(1, windowCount - 2);
+    return areaLength / std::max(1, windowCount - 2);
 }
 
-QRect tileSideBySide(QSize screen, int windowCount, int k)
+QRect tileSideBySide(QSize area, int windowCount, int k)
 {
-    const int width = tileShare(screen.width(), windowCount);
-    return QRect(k * width, 0, width, screen.height());
+    const int width = tileShare(area.width(), windowCount);
+    return QRect(k * width, 0, width, area.height());
 }
 
-QRect tileAboveEachOther(QSize screen, int windowCount, int k)
+QRect tileAboveEachOther(QSize area, int windowCount, int k)
 {
-    const int height = tileShare(screen.height(), windowCount);
-    return QRect(0, k * height, screen.width(), height);
+    const int height = tileShare(area.height(), windowCount);
+    return QRect(0, k * height, area.width(), height);
 }
 
 QPoint cascadePosition(int k, int captionStep)

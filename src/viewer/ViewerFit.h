@@ -56,6 +56,11 @@ QRect formFit(const FitInput& input);
 // them.  Cut, the client area scrolls.
 QRect keepOnWorkArea(const QRect& outer, const QRect& workArea);
 
+// `outer` with its top-left corner kept and cut at the right and bottom
+// edges of `workArea` where it reaches past them; a corner outside the work
+// area is moved onto it as keepOnWorkArea does.
+QRect cutAtWorkArea(const QRect& outer, const QRect& workArea);
+
 // Where a viewer goes for its picture: fitted as formFit says, then kept
 // on the work area.  (The fitting alone leaves a window whose picture is
 // about as tall as the screen with its title bar above the screen, and one
@@ -83,17 +88,21 @@ QString zoomCaption(int percent);
 int zoomFromCaption(const QString& caption);
 
 // --- arranging ---
+//
+// The viewers are arranged on an area of the screen, the work area that the
+// desktop's panels leave (the whole screen on a desktop without panels); the
+// rectangles below are counted from the area's top-left corner.
 
 // W counts every window of the program; the main window and the file list
-// window always exist, so W - 2 windows share the screen.
-int tileShare(int screenLength, int windowCount);
+// window always exist, so W - 2 windows share the area.
+int tileShare(int areaLength, int windowCount);
 
-// Viewer k (0 first) side by side: top 0, full screen height, each
-// trunc(SW / (W - 2)) wide.
-QRect tileSideBySide(QSize screen, int windowCount, int k);
-// Viewer k one above the other: left 0, full screen width, each
-// trunc(SH / (W - 2)) high.
-QRect tileAboveEachOther(QSize screen, int windowCount, int k);
+// Viewer k (0 first) side by side on an area of size `area`: at its top,
+// as high as it is, each trunc(width / (W - 2)) wide.
+QRect tileSideBySide(QSize area, int windowCount, int k);
+// Viewer k one above the other: at the area's left, as wide as it is, each
+// trunc(height / (W - 2)) high.
+QRect tileAboveEachOther(QSize area, int windowCount, int k);
 // The top-left corner of viewer k when cascading: 32 pixels further right
 // and one title bar (with its frame) further down than the one before.
 QPoint cascadePosition(int k, int captionStep);

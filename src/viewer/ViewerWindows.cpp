@@ -41,12 +41,12 @@ void placeOnWorkArea(QWidget& window, const QRect& outer)
 void tileWindows(const QList<QWidget*>& windows, TileRule place)
 {
     const int W = windowList().count();
-    const QSize screen = screenSize();
+    const QRect area = screenWorkArea();
     int k = 0;
     for (QWidget* window : windows) {
         window->setWindowState(window->windowState()
                                & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-        placeOnWorkArea(*window, place(screen, W, k++));
+        placeOnWorkArea(*window, place(area.size(), W, k++).translated(area.topLeft()));
     }
 }
 
@@ -61,9 +61,13 @@ int captionStep(const QWidget& window)
 
 void cascadeWindows(const QList<QWidget*>& windows, int step, const std::function<void(QWidget&)>& fit)
 {
+    const QRect area = screenWorkArea();
     int k = 0;
     for (QWidget* window : windows) {
-        placeOnWorkArea(*window, QRect(viewerfit::cascadePosition(k++, step), outerGeometry(*window).size()));
+        // Cut rather than moved: a window as wide as the area keeps its
+        // corner until `fit` gives it its own size.
+        const QRect corner(area.topLeft() + viewerfit::cascadePosition(k++, step), outerGeometry(*window).size());
+        placeOuter(*window, [corner, area](const QMargins&) { return viewerfit::cutAtWorkArea(corner, area); });
         fit(*window);
         window->raise();
     }

@@ -27,12 +27,14 @@ void closeWindowsOfKind(const QMetaObject& kind);
 // kept on the screen's work area.
 void placeOnWorkArea(QWidget& window, const QRect& outer);
 
-// A tiling: the outer rectangle of tile k (0 first) on a screen, when
-// `windowCount` windows of the program exist.
-using TileRule = QRect (*)(QSize screen, int windowCount, int k);
+// A tiling: the outer rectangle of tile k (0 first) on an area of size
+// `area`, counted from its top-left corner, when `windowCount` windows of
+// the program exist.
+using TileRule = QRect (*)(QSize area, int windowCount, int k);
 
 // `windows`, in their order, each back to the normal state (not minimised,
-// maximised or full screen) and into its tile.
+// maximised or full screen) and into its tile of the screen's work area:
+// the tiles touch, and none reaches under a panel.
 void tileWindows(const QList<QWidget*>& windows, TileRule place);
 
 // How far down each window of a cascade stands from the one before: the
@@ -40,7 +42,8 @@ void tileWindows(const QList<QWidget*>& windows, TileRule place);
 // window manager, the height of a title bar in the style.
 int captionStep(const QWidget& window);
 
-// `windows`, in their order, cascaded `step` apart: each is put at its
-// corner with the size it has, then `fit` (which may size and move it), then
+// `windows`, in their order, cascaded `step` apart from the work area's
+// top-left corner: each is put at its corner with the size it has (cut at
+// the work area's edges), then `fit` (which may size and move it), then
 // brought to the front, so the last one ends on top.
 void cascadeWindows(const QList<QWidget*>& windows, int step, const std::function<void(QWidget&)>& fit);

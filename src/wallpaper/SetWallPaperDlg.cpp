@@ -3,6 +3,7 @@
 #include "controls/BusyCursor.h"
 #include "controls/DialogParts.h"
 #include "controls/RadioGroup.h"
+#include "controls/RadioKeys.h"
 #include "controls/SpinEdit.h"
 #include "imaging/BmpWriter.h"
 #include "imaging/Picture.h"
@@ -62,6 +63,8 @@ void TSetWallPaperDlg::createControls()
     RadioFit = radio("RadioFit", QStringLiteral("画面フィット(&F)"), QPoint(20, 72), 502);
     RadioStretch = radio("RadioStretch", QStringLiteral("拡縮(&S)"), QPoint(20, 96), 503);
     RadioOriginal->setChecked(true);
+    // By keyboard the three work as one group: Tab stops at the chosen one.
+    new RadioKeys({RadioOriginal, RadioFit, RadioStretch}, this);
 
     SpinEdit1 = new SpinEdit(this);
     SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));

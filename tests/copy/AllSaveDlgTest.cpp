@@ -10,7 +10,9 @@
 #include "imaging/JpegEncoder.h"
 #include "imaging/Picture.h"
 #include "platform/FreeSpace.h"
+#include "support/KeyboardSteps.h"
 #include "support/ScriptedDialogs.h"
+#include "support/StringPrinting.h"
 #include "support/TempFolder.h"
 
 #include <QCheckBox>
@@ -110,6 +112,32 @@ TEST_F(AllSaveDlgTest, StoredChoicesComeBackAndTheStoredSizeModeWins)
     // A mode the dialog does not know leaves the plain copy.
     settings.write(QStringLiteral("Pixvoran.ini"), "[BatchCopy]\r\nMode=7\r\n");
     EXPECT_TRUE(dialog()->RadioCopy->isChecked());
+}
+
+// The three modes work by keyboard as one radio group: Tab and Shift+Tab
+// stop only at the chosen one, and the arrow keys move the choice round the
+// three.
+TEST_F(AllSaveDlgTest, TheModesWorkByKeyboardAsAGroup)
+{
+    settings.write(QStringLiteral("Pixvoran.ini"), "[BatchCopy]\r\nMode=2\r\n");
+    const auto dlg = dialog();
+    dlg->show();
+    dlg->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+
+    dlg->BrouseBtn->setFocus();
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), QStringLiteral("CheckElse"));
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), QStringLiteral("RadioBitmap"));
+    expectRadioSteps(*dlg, {{Qt::Key_Up, "RadioJPEG"},
+                            {Qt::Key_Up, "RadioCopy"},
+                            {Qt::Key_Up, "RadioBitmap"},
+                            {Qt::Key_Down, "RadioCopy"}});
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), QStringLiteral("CheckElse"));
+    pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focusedName(), QStringLiteral("RadioCopy"));
 }
 
 TEST_F(AllSaveDlgTest, OkRefusesAMissingFolderAndTheShownFolder)

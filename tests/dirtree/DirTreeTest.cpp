@@ -7,6 +7,7 @@
 #include "platform/Volumes.h"
 #include "support/FakeFrames.h"
 #include "support/FaultInjection.h"
+#include "support/KeyboardSteps.h"
 #include "support/StringPrinting.h"
 #include "support/MainWindowTest.h"
 
@@ -579,6 +580,21 @@ TEST_F(DirTreeTest, AWindowClosedDuringABuildGoesAfterIt)
         return tree.isNull();
     }, 5000));
     EXPECT_EQ(shownNames(), QStringList{QStringLiteral("z.jpg")});
+}
+
+// A new window takes the keys in its folder outline: the arrow keys walk
+// the folders at once, and Space leaves the file pane alone.
+TEST_F(DirTreeTest, ANewWindowTakesTheKeysInItsFolderOutline)
+{
+    TDirForm* tree = open();
+    tree->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tree));
+    EXPECT_EQ(focusedName(), QStringLiteral("DirectoryOutline1"));
+    const QString start = tree->DirectoryOutline1->currentFolder();
+    pressKey(Qt::Key_Space);
+    EXPECT_TRUE(tree->FileList1->isVisible());
+    pressKey(Qt::Key_Down);
+    EXPECT_NE(tree->DirectoryOutline1->currentFolder(), start);
 }
 
 TEST_F(DirTreeTest, TheMenuItemAndTheStartUpWindow)

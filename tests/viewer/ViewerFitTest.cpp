@@ -192,6 +192,24 @@ TEST(KeepOnWorkArea, MovesFirstAndCutsOnlyWhatIsLargerThanTheArea)
         EXPECT_EQ(keepOnWorkArea(c.outer, area), c.expected);
 }
 
+TEST(CutAtWorkArea, KeepsTheCornerAndCutsWhatReachesPast)
+{
+    const QRect area(0, 40, 770, 560);   // panels at the top (40) and the right (30) of 800 x 600
+    const struct {
+        QRect outer;
+        QRect expected;
+    } cases[] = {
+        {QRect(100, 100, 300, 200), QRect(100, 100, 300, 200)},   // inside: untouched
+        {QRect(32, 65, 770, 186), QRect(32, 65, 738, 186)},       // as wide as the area: cut at its right
+        {QRect(64, 500, 300, 200), QRect(64, 500, 300, 100)},     // cut at the bottom
+        {QRect(0, 40, 770, 560), QRect(0, 40, 770, 560)},         // exactly the area
+        {QRect(0, 0, 300, 200), QRect(0, 40, 300, 200)},          // corner above the area: moved in
+        {QRect(780, 700, 300, 200), QRect(470, 400, 300, 200)},   // corner past the area: moved in
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cutAtWorkArea(c.outer, area), c.expected);
+}
+
 // --- zoom ---
 
 TEST(Zoom, FortyFourStepsUpFromTheOwnSizeReach980AndNoMore)

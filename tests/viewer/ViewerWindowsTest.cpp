@@ -1,6 +1,7 @@
 #include "ViewerTestSupport.h"
 
 #include "browser/ThumbnailGrid.h"
+#include "platform/Screen.h"
 #include "platform/WindowList.h"
 
 #include <QAction>
@@ -101,6 +102,35 @@ TEST_F(ArrangeTest, CascadeStepsEachDownAndRightAndResetsItToItsOwnSize)
         EXPECT_EQ(expectedOrder[k]->SizeRT->text(), QStringLiteral("100%"));
         EXPECT_EQ(expectedOrder[k]->Image1->size(), expectedOrder[k]->Image1->picture().size());
     }
+}
+
+// Where panels keep edges of the screen, the viewers are arranged on the
+// rest of it: here 1024 x 768 with a panel of 50 at the left and one of 28
+// at the bottom, a work area of 974 x 740 from 50,0.  Three tiles of
+// trunc(974 / 3) = 324 or trunc(740 / 3) = 246; the cascade starts at the
+// work area's corner, and a viewer as wide as the area keeps its place in
+// the cascade.
+TEST_F(ArrangeTest, ViewersAreArrangedOnTheWorkArea)
+{
+    const QRect area(50, 0, 974, 740);
+    setWorkAreaForTesting(area);
+    focus(viewers[2]);
+    focus(viewers[1]);
+    focus(viewers[0]);   // list: 1, 2, 3
+    viewers[0]->Tile1->trigger();
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(viewers[k]->frameGeometry(), QRect(50 + k * 324, 0, 324, 740)) << k;
+    viewers[0]->Tile2->trigger();
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(viewers[k]->frameGeometry(), QRect(50, k * 246, 974, 246)) << k;
+    viewers[0]->Cascade1->trigger();
+    const int step = viewers[1]->frameGeometry().top();
+    EXPECT_GT(step, 0);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(viewers[k]->frameGeometry().topLeft(), QPoint(50 + 32 * k, k * step)) << k;
+        EXPECT_EQ(viewers[k]->Image1->size(), viewers[k]->Image1->picture().size()) << k;
+    }
+    setWorkAreaForTesting(QRect());
 }
 
 TEST_F(ArrangeTest, CloseAllClosesEveryViewerAndNothingElse)

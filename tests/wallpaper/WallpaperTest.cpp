@@ -6,11 +6,15 @@
 #include "platform/FileDesktop.h"
 #include "platform/Profile.h"
 #include "platform/Screen.h"
+#include "platform/SettingsTable.h"
+#include "support/KeyboardSteps.h"
 #include "support/ScriptedDialogs.h"
+#include "support/StringPrinting.h"
 #include "support/TempFolder.h"
 #include "wallpaper/SetWallPaperDlg.h"
 #include "wallpaper/WallpaperSize.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QPushButton>
@@ -178,6 +182,37 @@ TEST_F(WallpaperDlgTest, ThePositionsStandInTwoColumns)
     EXPECT_EQ(tile.top(), centre.top());
     EXPECT_GT(centre.left(), tile.right());
     EXPECT_LE(centre.right(), dlg->RadioTile->contentsRect().right());
+}
+
+// The three size choices work by keyboard as the position group does:
+// Tab and Shift+Tab land on the chosen one, and the arrow keys move the
+// choice round the three.
+TEST_F(WallpaperDlgTest, TheSizeChoicesWorkByKeyboardAsAGroup)
+{
+    setting::WallpaperSizeMode.write(Profile(settings.file(QStringLiteral("Pixvoran.ini"))), 2);
+    const auto dlg = dialog();
+    dlg->show();
+    dlg->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+    ASSERT_TRUE(dlg->RadioStretch->isChecked());
+
+    dlg->Button1->setFocus();
+    pressKey(Qt::Key_Tab);   // round to the first stop
+    EXPECT_EQ(focusedName(), QStringLiteral("RadioStretch"));
+    pressKey(Qt::Key_Tab);
+    EXPECT_TRUE(dlg->SpinEdit1->hasFocus() || dlg->SpinEdit1->isAncestorOf(QApplication::focusWidget()));
+    pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focusedName(), QStringLiteral("RadioStretch"));
+
+    expectRadioSteps(*dlg, {{Qt::Key_Up, "RadioFit"},
+                            {Qt::Key_Up, "RadioOriginal"},
+                            {Qt::Key_Up, "RadioStretch"},
+                            {Qt::Key_Down, "RadioOriginal"},
+                            {Qt::Key_Right, "RadioFit"},
+                            {Qt::Key_Left, "RadioOriginal"}});
+    pressKey(Qt::Key_Tab);
+    pressKey(Qt::Key_Backtab);
+    EXPECT_EQ(focusedName(), QStringLiteral("RadioOriginal"));   // chosen now
 }
 
 // The file desktop puts back its file as it was, byte for byte, or removes
