@@ -1,5 +1,6 @@
 #include "app/Application.h"
 #include "app/ProgramRun.h"
+#include "files/WriteJournal.h"
 #include "platform/SettingsLocation.h"
 
 #include <QDir>
@@ -8,6 +9,9 @@ int main(int argc, char** argv)
 {
     ZelvoraApplication app(argc, argv);
     setUpApplication(app);
+    // Files a killed run was writing in place get their old content back
+    // before anything is read.
+    finishInterruptedWrites();
 
     StartupEnvironment startup;
     startup.arguments = app.arguments().mid(1);

@@ -179,11 +179,11 @@ INSTANTIATE_TEST_SUITE_P(
     Files, UnreadableFile,
     ::testing::Values(
         UnreadableCase{"a missing JPEG", [](const TempFolder& f) { return f.file("missing.jpg"); },
-                       "ファイルがありません"},
+                       "ファイルまたはフォルダがありません"},
         UnreadableCase{"a missing bitmap", [](const TempFolder& f) { return f.file("missing.BMP"); },
-                       "ファイルがありません"},
+                       "ファイルまたはフォルダがありません"},
         UnreadableCase{"a file inside a missing folder",
-                       [](const TempFolder& f) { return f.file("gone/missing.jpg"); }, "ファイルがありません"},
+                       [](const TempFolder& f) { return f.file("gone/missing.jpg"); }, "ファイルまたはフォルダがありません"},
         UnreadableCase{"a folder named like a JPEG",
                        [](const TempFolder& f) {
                            QString path = f.makeFolder("folder.jpg");
@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                            EXPECT_TRUE(QFile::link(f.file("nothing.jpg"), path));
                            return path;
                        },
-                       "ファイルがありません"}));
+                       "ファイルまたはフォルダがありません"}));
 
 TEST(PictureLoad, FileWithoutReadPermissionIsAReadError)
 {
