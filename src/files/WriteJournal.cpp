@@ -128,8 +128,12 @@ Recovery recover(int entryFd)
     if (head.content && (::fstat(entryFd, &entry) != 0 || entry.st_size != head.contentAt + head.length))
         return Recovery::Dropped;
     const int fd = ::open(head.path.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT || errno == ELOOP || errno == ENOTDIR ? Recovery::Dropped : Recovery::Kept;
+    if (fd < 0) {
+        // Gone, or no file any more: nothing to put back.  Otherwise (no
+        // permission now, a read-only mount) another time.
+        const bool gone = errno == ENOENT || errno == ELOOP || errno == ENOTDIR || errno == EISDIR || errno == ENXIO;
+        return gone ? Recovery::Dropped : Recovery::Kept;
+    }
     struct stat file {};
     Recovery outcome = Recovery::Dropped;
     if (::fstat(fd, &file) == 0 && S_ISREG(file.st_mode) && file.st_dev == head.device && file.st_ino == head.inode)

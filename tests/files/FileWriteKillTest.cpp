@@ -69,6 +69,7 @@ TEST(FileWriteKillTest, AKilledWriteInPlaceLeavesTheOldOrTheWholeNewContentAfter
         }
 
         int caughtWriting = 0;
+        int torn = 0;   // kills that left the file a part of each content until the next start
         int round = 0;
         for (; round < 60 && caughtWriting < 3; ++round) {
             SCOPED_TRACE(round);
@@ -84,6 +85,8 @@ TEST(FileWriteKillTest, AKilledWriteInPlaceLeavesTheOldOrTheWholeNewContentAfter
                 },
                 std::chrono::milliseconds(400)));
             caughtWriting += journalEntries() > 0 ? 1 : 0;
+            const QByteArray killed = folder.read(QStringLiteral("pictures/photo.bmp"));
+            torn += killed != first && killed != second ? 1 : 0;
             // The next start of the program.
             finishInterruptedWrites();
             const QByteArray now = folder.read(QStringLiteral("pictures/photo.bmp"));
@@ -94,7 +97,8 @@ TEST(FileWriteKillTest, AKilledWriteInPlaceLeavesTheOldOrTheWholeNewContentAfter
             ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
             EXPECT_EQ(info.st_nlink, 2u);
         }
-        std::printf("%s: %d of %d kills came while the file was being written\n", c.what, caughtWriting, round);
+        std::printf("%s: %d of %d kills came while the file was being written, %d of them with the file torn\n",
+                    c.what, caughtWriting, round, torn);
         EXPECT_GT(caughtWriting, 0);
     }
 }
