@@ -93,7 +93,7 @@ void BookmarkCommands::OpenBookMark(int k)
         CreateBookMark();
     if (found < 0) {
         dialogs().info(&context_.owner, QStringLiteral("しおり「") + title
-                                            + QStringLiteral("」はしおりのファイルにありません。しおりのメニューを作り直しました。"));
+                                            + QStringLiteral("」はしおりのファイルにありません。\nしおりのメニューを作り直しました。"));
         return;
     }
     const Bookmark bookmark = parseBookmarkLine(lines[found]);

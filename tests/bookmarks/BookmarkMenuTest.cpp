@@ -81,7 +81,7 @@ TEST_F(BookmarkMenuTest, OpeningShowsTheFolderWithTheSizeBroughtIntoRange)
     main->bookmarks->OpenBookMark(1);
     EXPECT_EQ(main->folder.CurrentDir, QStringLiteral("/elsewhere/"));
     EXPECT_EQ(dialogs.messageTexts(),
-              QStringList{QStringLiteral("しおり「small」はしおりのファイルにありません。しおりのメニューを作り直しました。")});
+              QStringList{QStringLiteral("しおり「small」はしおりのファイルにありません。\nしおりのメニューを作り直しました。")});
     EXPECT_TRUE(main->bookmarks->items().isEmpty());
 }
 
@@ -129,7 +129,7 @@ TEST_F(BookmarkMenuTest, AChosenBookmarkIsTheOneOfItsTitleInTheFileAsItIsNow)
     main->bookmarks->items().last()->trigger();
     EXPECT_EQ(main->folder.CurrentDir, pictures.path());
     EXPECT_EQ(dialogs.messageTexts(),
-              QStringList{QStringLiteral("しおり「一」はしおりのファイルにありません。しおりのメニューを作り直しました。")});
+              QStringList{QStringLiteral("しおり「一」はしおりのファイルにありません。\nしおりのメニューを作り直しました。")});
     EXPECT_EQ(itemTitles(), QStringList{QStringLiteral("二")});
 }
 
