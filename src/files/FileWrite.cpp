@@ -1,5 +1,6 @@
 #include "files/FileWrite.h"
 
+#include "files/ExtendedAttributes.h"
 #include "files/FailureReason.h"
 #include "files/WriteJournal.h"
 
@@ -7,11 +8,9 @@
 
 #include <cerrno>
 #include <climits>
-#include <set>
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -69,67 +68,6 @@ int writableFile(const QByteArray& path, const struct stat& info)
     if ((info.st_mode & 0222) == 0)
         return kReadOnlyFile;
     return ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
-}
-
-// The names of the extended attributes of `fd`, or of the file `path`.
-std::optional<std::set<QByteArray>> attributeNames(int fd, const QByteArray& path)
-{
-    std::vector<char> names(1024);
-    for (;;) {
-        const ssize_t length = fd >= 0 ? ::flistxattr(fd, names.data(), names.size())
-                                       : ::llistxattr(path.constData(), names.data(), names.size());
-        if (length >= 0) {
-            std::set<QByteArray> set;
-            for (ssize_t at = 0; at < length;) {
-                const QByteArray name(names.data() + at);
-                set.insert(name);
-                at += name.size() + 1;
-            }
-            return set;
-        }
-        if (errno == ENOTSUP)
-            return std::set<QByteArray>();
-        if (errno != ERANGE)
-            return std::nullopt;
-        names.resize(names.size() * 4);
-    }
-}
-
-std::optional<QByteArray> attributeValue(int fd, const QByteArray& path, const QByteArray& name)
-{
-    QByteArray value(256, Qt::Uninitialized);
-    for (;;) {
-        const ssize_t length = fd >= 0 ? ::fgetxattr(fd, name.constData(), value.data(), size_t(value.size()))
-                                       : ::lgetxattr(path.constData(), name.constData(), value.data(), size_t(value.size()));
-        if (length >= 0)
-            return value.left(length);
-        if (errno != ERANGE || value.size() > (1 << 24))
-            return std::nullopt;
-        value.resize(value.size() * 4);
-    }
-}
-
-// Gives `fd` exactly the extended attributes of the file `path` (its access
-// control list among them).  False when one cannot be given or taken away.
-bool copyAttributes(const QByteArray& path, int fd)
-{
-    const auto wanted = attributeNames(-1, path);
-    const auto present = attributeNames(fd, QByteArray());
-    if (!wanted || !present)
-        return false;
-    for (const QByteArray& name : *present)
-        if (!wanted->count(name) && ::fremovexattr(fd, name.constData()) != 0)
-            return false;
-    for (const QByteArray& name : *wanted) {
-        const auto value = attributeValue(-1, path, name);
-        if (!value)
-            return false;
-        if (present->count(name) && attributeValue(fd, QByteArray(), name) == value)
-            continue;
-        if (::fsetxattr(fd, name.constData(), value->constData(), size_t(value->size()), 0) != 0)
-            return false;
-    }
-    return true;
 }
 
 // Writes all of `size` bytes to `fd` at `at`.
@@ -273,7 +211,7 @@ bool FileWrite::giveTheOldFilesOwnership(const struct stat& old)
         return false;
     // The access control list may change the permission bits, so they come
     // last.
-    if (!copyAttributes(QFile::encodeName(file_), fd) || ::fchmod(fd, old.st_mode & 07777) != 0)
+    if (!copyExtendedAttributes(QFile::encodeName(file_), fd) || ::fchmod(fd, old.st_mode & 07777) != 0)
         return false;
     // The system may quietly drop what it does not allow (the set-group-ID
     // bit of a group the user is not in).
