@@ -219,22 +219,31 @@ bool FileWrite::giveTheOldFilesOwnership(const struct stat& old)
         && (mine.st_mode & 07777) == (old.st_mode & 07777);
 }
 
-bool FileWrite::commit()
+bool FileWrite::writeOut()
 {
     if (!staged_ || done_)
         return fail(EBADF);
-    if (!flush() || !staged_->sync())
+    return (flush() && staged_->sync()) || fail(staged_->errorNumber());
+}
+
+bool FileWrite::nameNewFile(const QString& name, bool replacing)
+{
+    if ((newFileMode_ && ::fchmod(staged_->handle(), *newFileMode_) != 0) || !applyTimes(staged_->handle()))
+        return fail(errno);
+    if (!staged_->renameTo(name, replacing))
         return fail(staged_->errorNumber());
+    done_ = true;
+    staged_.reset();
+    return true;
+}
+
+bool FileWrite::commit()
+{
+    if (!writeOut())
+        return false;
+    if (!exists_)
+        return nameNewFile(file_, true);
     const QByteArray file = QFile::encodeName(file_);
-    if (!exists_) {
-        if ((newFileMode_ && ::fchmod(staged_->handle(), *newFileMode_) != 0) || !applyTimes(staged_->handle()))
-            return fail(errno);
-        if (!staged_->renameTo(file_, true))
-            return fail(staged_->errorNumber());
-        done_ = true;
-        staged_.reset();
-        return true;
-    }
     if (!inPlace_) {
         // Looked at again: the file may have changed while it was written.
         struct stat old {};
@@ -290,17 +299,7 @@ bool FileWrite::commitInPlace()
 
 bool FileWrite::commitAsNew(const QString& name)
 {
-    if (!staged_ || done_)
-        return fail(EBADF);
-    if (!flush() || !staged_->sync())
-        return fail(staged_->errorNumber());
-    if ((newFileMode_ && ::fchmod(staged_->handle(), *newFileMode_) != 0) || !applyTimes(staged_->handle()))
-        return fail(errno);
-    if (!staged_->renameTo(name, false))
-        return fail(staged_->errorNumber());
-    done_ = true;
-    staged_.reset();
-    return true;
+    return writeOut() && nameNewFile(name, false);
 }
 
 void FileWrite::cancel()

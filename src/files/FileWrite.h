@@ -80,6 +80,10 @@ public:
 private:
     bool fail(int number);
     bool flush();
+    // Writes out what is written so far, to the disk.
+    bool writeOut();
+    // Gives a new file its mode and times, and the name `name`.
+    bool nameNewFile(const QString& name, bool replacing);
     bool giveTheOldFilesOwnership(const struct stat& old);
     bool applyTimes(int fd);
     bool commitInPlace();

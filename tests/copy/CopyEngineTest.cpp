@@ -332,11 +332,12 @@ TEST_F(CopyEngineTest, CopyingAFolderOntoItselfKeepsEveryFileWhole)
 }
 
 // What the user set up around the destination's files stays, in every mode
-// that writes them: a link is written through (the file it names gets the
-// new content, the link stays), a second hard link sees the new content, an
-// ordinary user whose destination folder is not writable still replaces
-// the files they may write; a file nobody may write, or root's private file
-// for an ordinary user, is not replaced, and the warning names the reason.
+// that writes them, icons too: a link is written through (the file it
+// names gets the new content, the link stays), a second hard link sees the
+// new content, an ordinary user whose destination folder is not writable
+// still replaces the files they may write; a file nobody may write, or
+// root's private file for an ordinary user, is not replaced, and the
+// warning names the reason.
 TEST_F(CopyEngineTest, DestinationsStayTheUsersFiles)
 {
     jpeg(QStringLiteral("a.jpg"));
@@ -347,7 +348,7 @@ TEST_F(CopyEngineTest, DestinationsStayTheUsersFiles)
         int mode;
     };
     const Mode modes[] = {{"batch copy", CopyPlain}, {"conversion to JPEG", CopyJpeg},
-                          {"conversion to bitmaps", CopyBmp}, {"index page", IndexNew}};
+                          {"conversion to bitmaps", CopyBmp}, {"index page", IndexNew}, {"icons", MakeIcons}};
     struct Setup {
         const char* what;
         // Makes the file `name` of the destination, old content in it;

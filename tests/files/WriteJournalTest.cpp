@@ -45,7 +45,8 @@ pid_t writerInTheMiddle(const QString& path)
         const bool kept = fd >= 0 && entry.keepContent(fd, path) && ::pwrite(fd, "NEW", 3, 0) == 3;
         const char answer = kept ? 'y' : 'n';
         (void)::write(ready[1], &answer, 1);
-        ::pause();
+        if (kept)
+            ::pause();
         std::_Exit(0);
     }
     char answer = 0;
@@ -55,40 +56,51 @@ pid_t writerInTheMiddle(const QString& path)
     return started ? child : -1;
 }
 
-void kill(pid_t child)
-{
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-}
+// A file "a.txt" whose writer (another process) is in the middle of
+// writing it in place.
+class WriteJournal : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        path = folder.write(QStringLiteral("a.txt"), "old content");
+        writer = writerInTheMiddle(path);
+        ASSERT_GT(writer, 0);
+    }
+    void TearDown() override { killWriter(); }
 
-TEST(WriteJournal, ARunningWritersEntryStaysAKilledOnesFileGetsItsOldContentBack)
-{
+    // The writer is killed, as by a crash or the user's kill.
+    void killWriter()
+    {
+        if (writer <= 0)
+            return;
+        ::kill(writer, SIGKILL);
+        ::waitpid(writer, nullptr, 0);
+        writer = -1;
+    }
+
     TempFolder folder;
     StateHome state;
-    const QString path = folder.write(QStringLiteral("a.txt"), "old content");
-    const pid_t writer = writerInTheMiddle(path);
-    ASSERT_GT(writer, 0);
+    QString path;
+    pid_t writer = -1;
+};
 
+TEST_F(WriteJournal, ARunningWritersEntryStaysAKilledOnesFileGetsItsOldContentBack)
+{
     // Another running copy of the program starts, or writes: the writer is
     // still at work, so its file is left as it is.
     EXPECT_EQ(finishInterruptedWrites(), 0);
     EXPECT_EQ(folder.read(QStringLiteral("a.txt")), QByteArray("NEW content"));
     EXPECT_EQ(journalEntries().size(), 1);
 
-    kill(writer);
+    killWriter();
     EXPECT_EQ(finishInterruptedWrites(), 1);
     EXPECT_EQ(folder.read(QStringLiteral("a.txt")), QByteArray("old content"));
     EXPECT_TRUE(journalEntries().isEmpty());
 }
 
-TEST(WriteJournal, AFileReplacedSinceTheKillIsLeftAsItIs)
+TEST_F(WriteJournal, AFileReplacedSinceTheKillIsLeftAsItIs)
 {
-    TempFolder folder;
-    StateHome state;
-    const QString path = folder.write(QStringLiteral("a.txt"), "old content");
-    const pid_t writer = writerInTheMiddle(path);
-    ASSERT_GT(writer, 0);
-    kill(writer);
+    killWriter();
     // Another program puts a new file in its place.
     const QString other = folder.write(QStringLiteral("b.txt"), "another file");
     ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
@@ -101,7 +113,7 @@ TEST(WriteJournal, AFileReplacedSinceTheKillIsLeftAsItIs)
 // A write in place that fails half-way (the disk fills as the file grows)
 // puts the old content back at once: an ordinary user's file in a folder
 // they may not write, on a disk of 32 KB.
-TEST(WriteJournal, AWriteInPlaceThatFailsPutsTheOldContentBack)
+TEST(WriteJournalFailure, AWriteInPlaceThatFailsPutsTheOldContentBack)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "a disk of its own and another user need root";
