@@ -2,13 +2,13 @@
 
 #include "files/ExtendedAttributes.h"
 #include "files/FailureReason.h"
+#include "files/FileBytes.h"
 #include "files/WriteJournal.h"
 
 #include <QFile>
 
 #include <cerrno>
 #include <climits>
-#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -70,40 +70,12 @@ int writableFile(const QByteArray& path, const struct stat& info)
     return ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
-// Writes all of `size` bytes to `fd` at `at`.
-bool writeAt(int fd, const char* data, qint64 size, qint64 at)
-{
-    while (size > 0) {
-        const ssize_t written = ::pwrite(fd, data, size_t(size), at);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            return false;
-        data += written;
-        size -= written;
-        at += written;
-    }
-    return true;
-}
-
 // Makes `to` hold exactly the bytes of `from`.
 bool copyContent(int from, int to)
 {
-    std::vector<char> chunk(1 << 20);
-    qint64 at = 0;
-    for (;;) {
-        const ssize_t got = ::pread(from, chunk.data(), chunk.size(), at);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return false;
-        if (got == 0)
-            break;
-        if (!writeAt(to, chunk.data(), got, at))
-            return false;
-        at += got;
-    }
-    return ::ftruncate(to, at) == 0;
+    struct stat info {};
+    return ::fstat(from, &info) == 0 && copyBytes(from, 0, to, 0, qint64(info.st_size))
+        && ::ftruncate(to, info.st_size) == 0;
 }
 
 } // namespace
@@ -181,6 +153,9 @@ bool FileWrite::write(const char* data, qint64 size)
 {
     if (!staged_ || done_)
         return fail(EBADF);
+    // Large pieces go straight to the file; small ones are gathered first.
+    if (buffer_.isEmpty() && size >= kBuffered)
+        return staged_->write(data, size) || fail(staged_->errorNumber());
     buffer_.append(data, size);
     return buffer_.size() < kBuffered || flush();
 }

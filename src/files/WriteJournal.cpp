@@ -1,11 +1,12 @@
 #include "files/WriteJournal.h"
 
+#include "files/FileBytes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
-#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -17,7 +18,6 @@ namespace {
 
 constexpr char kMagic[] = "Zelvora unfinished write\n";
 constexpr char kEntryEnd[] = ".journal";
-constexpr qint64 kChunk = 1 << 20;
 constexpr qint64 kLongestHeader = 16 * 1024;
 
 // The recorded state of a file, as the head of an entry says it.
@@ -62,35 +62,6 @@ bool readHead(int fd, EntryHead& head)
     head.content = numbers[3] == "1";
     head.contentAt = end + 1;
     return ok[0] && ok[1] && ok[2] && !head.path.isEmpty() && head.length >= 0;
-}
-
-// Copies `length` bytes of `from` (from `fromAt` on) to `to` (from `toAt`
-// on).  False, with errno, when a read or write fails or `from` ends early.
-bool copyBytes(int from, qint64 fromAt, int to, qint64 toAt, qint64 length)
-{
-    std::vector<char> chunk(size_t(std::min(length, kChunk)) + 1);
-    while (length > 0) {
-        const ssize_t got = ::pread(from, chunk.data(), size_t(std::min<qint64>(length, qint64(chunk.size()))), fromAt);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            if (got == 0)
-                errno = EIO;
-            return false;
-        }
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::pwrite(to, chunk.data() + done, size_t(got - done), toAt + done);
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put < 0)
-                return false;
-            done += put;
-        }
-        fromAt += got;
-        toAt += got;
-        length -= got;
-    }
-    return true;
 }
 
 // Puts the file open as `fd` back as the entry `entryFd` recorded it.
