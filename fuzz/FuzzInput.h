@@ -16,6 +16,8 @@ inline const bool kQtQuiet = (qInstallMessageHandler([](QtMsgType, const QMessag
 
 // The readers that take a path get the fuzzer's bytes through a file in a
 // folder of this process's own, made once and rewritten for every input.
+// The journal of writes in place goes there too, not to the user's state
+// folder.
 inline QString fuzzFolder()
 {
     static const QString folder = [] {
@@ -23,6 +25,7 @@ inline QString fuzzFolder()
         const char* made = ::mkdtemp(pattern.data());
         if (!made)
             std::abort();
+        ::setenv("XDG_STATE_HOME", (QByteArray(made) + "/state").constData(), 1);
         return QFile::decodeName(made) + QLatin1Char('/');
     }();
     return folder;

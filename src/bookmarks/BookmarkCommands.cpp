@@ -32,7 +32,7 @@ void BookmarkCommands::showEditItems(bool shown)
     context_.lineItem.setVisible(shown);
 }
 
-void BookmarkCommands::addItem(const QString& title)
+void BookmarkCommands::addItem(const QString& title, const QString& line)
 {
     auto* item = new QAction(title, &context_.menu);
     const int k = int(items_.size()) + 1;
@@ -40,6 +40,7 @@ void BookmarkCommands::addItem(const QString& title)
     connect(item, &QAction::triggered, this, [this, k] { OpenBookMark(k); });
     context_.menu.addAction(item);
     items_ << item;
+    lines_ << line;
 }
 
 void BookmarkCommands::CreateBookMark()
@@ -53,14 +54,20 @@ void BookmarkCommands::CreateBookMark()
         dialogs().errorBox(&context_.owner, error);
         return;
     }
-    for (auto item = items_.crbegin(); item != items_.crend(); ++item)
-        delete *item;
+    // The items go once their events are over: the menu may be rebuilt
+    // while one of them is being chosen.
+    for (auto item = items_.crbegin(); item != items_.crend(); ++item) {
+        context_.menu.removeAction(*item);
+        (*item)->setObjectName(QString());
+        (*item)->deleteLater();
+    }
     items_.clear();
+    lines_.clear();
     showEditItems(false);
     for (const QString& line : lines) {
         if (line.size() == 1)
             break;
-        addItem(bookmarkMenuTitle(line));
+        addItem(bookmarkMenuTitle(line), line);
     }
     showEditItems(!items_.isEmpty());
 }
@@ -75,9 +82,21 @@ void BookmarkCommands::OpenBookMark(int k)
         dialogs().errorBox(&context_.owner, error);
         return;
     }
-    if (k < 1 || k > lines.size())
-        return;   // the file changed behind the program's back
-    const Bookmark bookmark = parseBookmarkLine(lines[k - 1]);
+    if (k < 1 || k > items_.size())
+        return;
+    // The file may have changed since the menu was made (another running
+    // copy of the program added or edited bookmarks): the bookmark chosen
+    // is the one whose title the user saw, or none.
+    const QString title = items_[k - 1]->text();
+    const int found = findChosenBookmark(lines, k, lines_[k - 1]);
+    if (found != k - 1)
+        CreateBookMark();
+    if (found < 0) {
+        dialogs().info(&context_.owner, QStringLiteral("しおり「") + title
+                                            + QStringLiteral("」はしおりのファイルにありません。\nしおりのメニューを作り直しました。"));
+        return;
+    }
+    const Bookmark bookmark = parseBookmarkLine(lines[found]);
     context_.folder.CurrentDir = bookmark.folder;
     context_.folder.ThumbDir = bookmark.thumbDir;
     context_.folder.ThumbPrefix = bookmark.prefix;
@@ -115,7 +134,7 @@ void BookmarkCommands::AddBookMarkClick()
     }
     if (items_.isEmpty())
         showEditItems(true);
-    addItem(*title);
+    addItem(*title, formatBookmarkLine(bookmark));
     try {
         appendBookmark(GetBookMarkName(), bookmark);
     } catch (const std::exception& error) {

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -43,7 +44,10 @@ public:
     // none).
     void CreateBookMark();
     // Shows bookmark k (1-based): its folder, prepared thumbnails, prefix
-    // and thumbnail size.
+    // and thumbnail size.  The file is read as it is now: should the item's
+    // bookmark have moved (another running copy of the program changed the
+    // file), the bookmark of the item's title is shown and the menu made
+    // anew; should it be gone, a message says so and the menu is made anew.
     void OpenBookMark(int k);
     // Asks for a title and adds the folder shown now (refused, with a
     // message naming the field, when a field holds a double quote).
@@ -56,7 +60,7 @@ public:
     QList<QAction*> items() const { return items_; }
 
 private:
-    void addItem(const QString& title);
+    void addItem(const QString& title, const QString& line);
     // Tells that a bookmark was not added because field `field` holds a
     // double quote.
     void refuseQuote(int field);
@@ -64,4 +68,5 @@ private:
 
     BookmarkContext context_;
     QList<QAction*> items_;
+    QStringList lines_;   // the line of the file each item was made from
 };

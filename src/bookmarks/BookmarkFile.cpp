@@ -1,13 +1,20 @@
 #include "bookmarks/BookmarkFile.h"
 
+#include "files/FailureReason.h"
+#include "files/FileWrite.h"
 #include "imaging/PictureFileAccess.h"
+#include "imaging/PictureFileErrors.h"
 #include "platform/TextDecoding.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <stdexcept>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,11 +37,16 @@ QByteArray fileBytes(const QString& path)
     QFile file(path);
     if (!file.exists())
         return {};
-    if (!file.open(QIODevice::ReadOnly))
-        throw failure(path, QStringLiteral("を読むことができません (%1)").arg(file.errorString()));
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        const int number = errno;
+        if (fd >= 0)
+            ::close(fd);
+        throw failure(path, QStringLiteral("を読むことができません (%1)").arg(failureReason(number)));
+    }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw failure(path, QStringLiteral("を読むことができません (%1)").arg(file.errorString()));
+        throw failure(path, QStringLiteral("を読むことができません (%1)").arg(deviceFailureReason(file)));
     return bytes;
 }
 
@@ -100,6 +112,24 @@ QString bookmarkMenuTitle(const QString& line)
     return close < 0 ? line.mid(1) : line.mid(1, close - 1);
 }
 
+int findChosenBookmark(const QStringList& lines, int k, const QString& line)
+{
+    if (k >= 1 && k <= lines.size() && lines[k - 1] == line)
+        return k - 1;
+    if (const qsizetype same = lines.indexOf(line); same >= 0)
+        return int(same);
+    const QString title = bookmarkMenuTitle(line);
+    int found = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (bookmarkMenuTitle(lines[i]) != title)
+            continue;
+        if (found >= 0)
+            return -1;
+        found = int(i);
+    }
+    return found;
+}
+
 const QStringList& bookmarkFieldNames()
 {
     static const QStringList names{QStringLiteral("標題"), QStringLiteral("フォルダ"), QStringLiteral("ｻﾑﾈｲﾙのﾌｫﾙﾀﾞ"),
@@ -146,10 +176,16 @@ void appendBookmark(const QString& path, const Bookmark& bookmark)
     const std::vector<FileLine> lines = linesOf(bytes);
     const size_t n = listLength(lines);
     QByteArray line = (formatBookmarkLine(bookmark) + QStringLiteral("\r\n")).toUtf8();
-    qsizetype at = bytes.size();
-    if (n < lines.size())
-        at = lines[n].start;
-    else if (!lines.empty() && !bytes.endsWith('\n'))
+    if (n < lines.size()) {
+        // Lines after the list's end: the new one goes in before them, and
+        // the file is written anew.
+        const qsizetype at = lines[n].start;
+        writeFileAtomically(path, bytes.left(at) + line + bytes.mid(at));
+        return;
+    }
+    if (!lines.empty() && !bytes.endsWith('\n'))
         line.prepend("\r\n");   // the last line had no line end yet
-    writeFileAtomically(path, bytes.left(at) + line + bytes.mid(at));
+    QString reason;
+    if (!appendToFile(path, line, &reason))
+        throw FileWriteError(path, reason);
 }

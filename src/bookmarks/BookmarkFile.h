@@ -33,6 +33,14 @@ Bookmark parseBookmarkLine(const QString& line);
 // double quote (to the end when there is none).
 QString bookmarkMenuTitle(const QString& line);
 
+// Where the bookmark of a menu item is among `lines` (the file as it is
+// now): the item was made from `line` as bookmark `k` (1-based).  Line k
+// when it is still that line; else the first line that is; else the one
+// line with the same menu title, when exactly one has it.  -1 when it
+// cannot be told (another running copy of the program, or the user, changed
+// the file since the menu was made).  A 0-based index.
+int findChosenBookmark(const QStringList& lines, int k, const QString& line);
+
 // The names of the five fields, in their order (the editor's column heads).
 const QStringList& bookmarkFieldNames();
 
@@ -47,15 +55,16 @@ QString formatBookmarkLine(const Bookmark& bookmark);
 // it cannot be created.
 void ensureBookmarkFile(const QString& path);
 
-// Writes `lines` as the whole file, through a temporary file renamed into
-// place.  Throws FileWriteError (a std::runtime_error) when it cannot be
-// written; the file is then as it was.
+// Writes `lines` as the whole file (writeWholeFile).  Throws FileWriteError
+// (a std::runtime_error) when it cannot be written; the file is then as it
+// was.
 void writeBookmarkLines(const QString& path, const QStringList& lines);
 
-// Adds a bookmark at the end of the list: its line goes in before an empty
-// line that ends the list (so that it can be reached), else at the end of
-// the file.  Every other byte of the file stays as it was; the result is
-// written through a temporary file renamed into place.  Throws
-// std::runtime_error when the file cannot be read or written; it is then as
-// it was.
+// Adds a bookmark at the end of the list: its line is appended to the file
+// (appendToFile: room is needed for the line only, and a failure or a kill
+// leaves every line that was there), or, where an empty line ends the list
+// before the file's end, goes in before that line (so that it can be
+// reached) and the file is written anew.  Every other byte of the file
+// stays as it was.  Throws std::runtime_error when the file cannot be read
+// or written; it is then as it was.
 void appendBookmark(const QString& path, const Bookmark& bookmark);

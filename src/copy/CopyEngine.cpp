@@ -5,6 +5,7 @@
 #include "copy/CopyModes.h"
 #include "copy/IconMaking.h"
 #include "copy/IndexPageWriter.h"
+#include "files/FailureReason.h"
 #include "grid/BuildControl.h"
 #include "grid/FolderListing.h"
 #include "grid/FolderSource.h"
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QWidget>
 
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -160,10 +162,11 @@ CopyEngine::Step CopyEngine::doTheWork(const Work& work, const AList& record, co
         // The work succeeds only when it says so and the destination is
         // there: a destination that could not be replaced is no success.
         bool done = false;
+        QString reason;
         try {
             switch (work.Mode) {
             case CopyPlain:
-                done = copyReplacing(folder_.pathOf(record.Name), destination);
+                done = copyReplacing(folder_.pathOf(record.Name), destination, &reason);
                 break;
             case MakeIcons:
                 CreateIcon(record.Name, work.TargetDir, folder_.CurrentDir);
@@ -179,17 +182,20 @@ CopyEngine::Step CopyEngine::doTheWork(const Work& work, const AList& record, co
                 done = true;
             }
             }
-        } catch (const FileWriteError&) {
+        } catch (const FileWriteError& error) {
             done = false;
+            reason = error.reason();
         }
         if (done && QFileInfo::exists(destination))
             return Step::Next;
+        if (reason.isEmpty())
+            reason = failureReason(ENOENT);   // the small picture an index reuses is not there
 
         const HiddenWhileAsking hidden(progress);
         Dialogs::Message box;
         box.owner = &owner_;
         box.caption = QStringLiteral("警告");
-        box.text = destination + QStringLiteral("がコピーされませんでした。");
+        box.text = destination + QStringLiteral("がコピーされませんでした。\n(") + reason + QLatin1Char(')');
         box.icon = Dialogs::Icon::Warning;
         box.buttons = Dialogs::Buttons::AbortRetry;
         if (dialogs().message(box) != Dialogs::Answer::Retry)

@@ -1,5 +1,6 @@
 #include "copy/IndexPageReader.h"
 
+#include "files/FailureReason.h"
 #include "imaging/PictureFileAccess.h"
 #include "imaging/PictureFileErrors.h"
 #include "platform/TextDecoding.h"
@@ -108,7 +109,7 @@ ExtractedIndex readIndexPage(const QString& path)
     openForReading(file);
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw FileReadError(path, file.errorString());
+        throw FileReadError(path, deviceFailureReason(file));
     const QStringList lines = linesOf(decodeText(bytes));
 
     ExtractedIndex found;

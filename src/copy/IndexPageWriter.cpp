@@ -45,10 +45,8 @@ QString htmlEscaped(const QString& text)
 
 IndexPageWriter::IndexPageWriter(Run run) : run_(std::move(run)), file_(path())
 {
-    if (!file_.open())
-        throw FileWriteError(path(), file_.errorString());
-    if (file_.file().write("\xEF\xBB\xBF") != 3)
-        throw FileWriteError(path(), file_.file().errorString());
+    if (!file_.open() || !file_.write("\xEF\xBB\xBF", 3))
+        throw FileWriteError(path(), file_.reason());
 
     const IndexPageState& page = run_.page;
     line(QStringLiteral("<HTML>"));
@@ -94,8 +92,8 @@ QString IndexPageWriter::path() const
 void IndexPageWriter::line(const QString& text)
 {
     const QByteArray bytes = text.toUtf8() + "\r\n";
-    if (file_.file().write(bytes) != bytes.size())
-        throw FileWriteError(path(), file_.file().errorString());
+    if (!file_.write(bytes))
+        throw FileWriteError(path(), file_.reason());
 }
 
 void IndexPageWriter::addCell(const AList& record, QSize out)
@@ -167,5 +165,5 @@ void IndexPageWriter::close()
     line(QStringLiteral("</BODY>"));
     line(QStringLiteral("</HTML>"));
     if (!file_.commit())
-        throw FileWriteError(path(), file_.errorString().isEmpty() ? file_.file().errorString() : file_.errorString());
+        throw FileWriteError(path(), file_.reason());
 }

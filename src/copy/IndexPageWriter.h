@@ -2,7 +2,7 @@
 
 #include "copy/IndexPageState.h"
 #include "grid/FolderListing.h"
-#include "files/PartialFile.h"
+#include "files/FileWrite.h"
 
 #include <QDate>
 #include <QSize>
@@ -22,9 +22,10 @@
 // the URL.  Relative links lead from the index folder to the picture however
 // deep the index folder lies; absolute links are the picture's path.
 //
-// The page is written to a temporary file beside it and takes the page's
-// name when it is closed: a page is always complete, and a failed write
-// leaves the earlier page as it was.  Every failure throws FileWriteError.
+// The page is written whole before it takes the page's place (FileWrite),
+// when it is closed: a page is always complete, a failed write leaves the
+// earlier page as it was, and an earlier page stays the user's file.  Every
+// failure throws FileWriteError.
 class IndexPageWriter {
 public:
     struct Run {
@@ -61,7 +62,7 @@ private:
     void writeInfoRow();
 
     Run run_;
-    PartialFile file_;
+    FileWrite file_;
     int cells_ = 0;
     std::vector<AList> row_;   // the pictures of the open row
     bool closed_ = false;

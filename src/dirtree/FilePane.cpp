@@ -1,6 +1,7 @@
 #include "dirtree/FilePane.h"
 
 #include "dirtree/DroppedFile.h"
+#include "files/PartialFile.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -34,7 +35,10 @@ void FilePane::showFolder(const QString& folder)
     clear();
     if (folder.isEmpty())
         return;
-    addItems(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name));
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    // The program's own files of a write going on are no files of the user's.
+    names.removeIf([](const QString& name) { return isPartialFileName(name); });
+    addItems(names);
 }
 
 QString FilePane::selectedPath() const

@@ -4,9 +4,9 @@
 #include <QString>
 
 // The file pane of a tree window: every file of one folder (hidden ones
-// too), by name.  A file is dragged out with the left button; a file dropped
-// on the pane is announced with fileDropped(); Delete asks for the selected
-// file to be deleted.
+// too, the program's temporary files not), by name.  A file is dragged out
+// with the left button; a file dropped on the pane is announced with
+// fileDropped(); Delete asks for the selected file to be deleted.
 class FilePane : public QListWidget {
     Q_OBJECT
 public:

@@ -1,6 +1,6 @@
 #include "files/PartialFile.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -43,12 +43,6 @@ QByteArray randomName()
     return name;
 }
 
-QString folderOf(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? QStringLiteral("./") : path.left(slash + 1);
-}
-
 // True when `fd` and the entry `name` of `dirFd` are the same file.
 bool stillNamed(int fd, int dirFd, const char* name)
 {
@@ -62,6 +56,12 @@ bool stillNamed(int fd, int dirFd, const char* name)
 bool isPartialFileName(const QString& fileName)
 {
     return isPartialName(QFile::encodeName(fileName).constData());
+}
+
+QString folderOfPath(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QStringLiteral("./") : path.left(slash + 1);
 }
 
 int removeLeftoverPartialFiles(const QString& folder)
@@ -90,7 +90,7 @@ int removeLeftoverPartialFiles(const QString& folder)
     return removed;
 }
 
-PartialFile::PartialFile(const QString& target) : target_(target) {}
+PartialFile::PartialFile(const QString& besides) : folder_(folderOfPath(besides)) {}
 
 PartialFile::~PartialFile()
 {
@@ -100,21 +100,18 @@ PartialFile::~PartialFile()
 bool PartialFile::fail(int number)
 {
     errno_ = number;
-    error_ = QString::fromLocal8Bit(std::strerror(number));
     return false;
 }
 
-bool PartialFile::open()
+bool PartialFile::open(mode_t mode)
 {
-    const QString folder = folderOf(target_);
-    removeLeftoverPartialFiles(folder);
-    const QByteArray folderBytes = QFile::encodeName(folder);
-    const int dirFd = ::open(folderBytes.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    removeLeftoverPartialFiles(folder_);
+    const int dirFd = ::open(QFile::encodeName(folder_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0)
         return fail(errno);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray name = randomName();
-        const int fd = ::openat(dirFd, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd = ::openat(dirFd, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
@@ -130,86 +127,58 @@ bool PartialFile::open()
             continue;
         }
         ::close(dirFd);
-        temporaryPath_ = folder + QFile::decodeName(name);
-        if (!file_.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
-            ::close(fd);
-            ::unlink(QFile::encodeName(temporaryPath_).constData());
-            temporaryPath_.clear();
-            error_ = file_.errorString();
-            return false;
-        }
+        fd_ = fd;
+        temporaryPath_ = folder_ + QFile::decodeName(name);
         return true;
     }
     ::close(dirFd);
     return fail(EEXIST);
 }
 
-bool PartialFile::setMode(mode_t mode)
+bool PartialFile::write(const char* data, qint64 size)
 {
-    if (::fchmod(handle(), mode) != 0)
-        return fail(errno);
-    modeSet_ = true;
-    return true;
-}
-
-bool PartialFile::writeOut()
-{
-    if (flushed_)
-        return true;
-    if (!file_.isOpen() || !file_.flush()) {
-        error_ = file_.errorString();
-        return false;
-    }
-    if (::fsync(handle()) != 0)
-        return fail(errno);
-    flushed_ = true;
-    return true;
-}
-
-bool PartialFile::commit()
-{
-    return commitAs(target_, true);
-}
-
-bool PartialFile::commitAs(const QString& name, bool replacing)
-{
-    if (done_ || temporaryPath_.isEmpty())
+    if (fd_ < 0 || renamed_)
         return fail(EBADF);
-    if (!writeOut())
-        return false;
-    const QByteArray to = QFile::encodeName(name);
-    struct stat old {};
-    if (replacing && !modeSet_ && ::stat(to.constData(), &old) == 0 && S_ISREG(old.st_mode)
-        && ::fchmod(handle(), old.st_mode & 07777) != 0)
-        return fail(errno);
-    if (replacing) {
-        if (std::rename(QFile::encodeName(temporaryPath_).constData(), to.constData()) != 0)
+    while (size > 0) {
+        const ssize_t written = ::write(fd_, data, size_t(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
             return fail(errno);
-    } else if (!renameWithoutReplacing(temporaryPath_, name)) {
-        return fail(errno);
+        }
+        data += written;
+        size -= written;
     }
-    done_ = true;
-    file_.close();
+    return true;
+}
+
+bool PartialFile::sync()
+{
+    if (fd_ < 0)
+        return fail(EBADF);
+    return ::fsync(fd_) == 0 || fail(errno);
+}
+
+bool PartialFile::renameTo(const QString& name, bool replacing)
+{
+    if (fd_ < 0 || renamed_)
+        return fail(EBADF);
+    const QByteArray from = QFile::encodeName(temporaryPath_);
+    const QByteArray to = QFile::encodeName(name);
+    if (replacing ? std::rename(from.constData(), to.constData()) != 0 : !renameWithoutReplacing(temporaryPath_, name))
+        return fail(errno);
+    renamed_ = true;
     return true;
 }
 
 void PartialFile::cancel()
 {
-    if (done_)
+    if (fd_ < 0)
         return;
-    done_ = true;
-    if (!temporaryPath_.isEmpty())
+    if (!renamed_)
         ::unlink(QFile::encodeName(temporaryPath_).constData());
-    file_.close();
-}
-
-bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error)
-{
-    PartialFile file(path);
-    const bool written = file.open() && file.file().write(bytes) == bytes.size() && file.commit();
-    if (!written && error)
-        *error = file.errorString().isEmpty() ? file.file().errorString() : file.errorString();
-    return written;
+    ::close(fd_);
+    fd_ = -1;
 }
 
 bool renameWithoutReplacing(const QString& from, const QString& to)

@@ -1,5 +1,6 @@
 #include "grid/FolderListing.h"
 
+#include "files/PartialFile.h"
 #include "grid/ExchangeSort.h"
 #include "platform/Profile.h"
 #include "platform/SettingsTable.h"
@@ -91,6 +92,10 @@ ImageList listFolder(const QString& folder)
         // is not there.
         const QString name = QFile::decodeName(entry->d_name);
         if (QFile::encodeName(name) != entry->d_name)
+            continue;
+        // The program's own files of a write going on (or cut off) are no
+        // files of the user's.
+        if (isPartialFileName(name))
             continue;
         struct stat info {};
         if (fstatat(dirFd, entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode))

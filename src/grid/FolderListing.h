@@ -33,7 +33,8 @@ DosDate dosDate(int32_t packed);
 // Lists the regular files of `folder` (and links to regular files), in the
 // order the file system returns them.  Folders, FIFOs, sockets and devices
 // are skipped without being opened; hidden and read-only files are listed.
-// Names that are not valid UTF-8 are left out: they cannot be named back.
+// Names that are not valid UTF-8 are left out: they cannot be named back;
+// so are the program's temporary files (isPartialFileName).
 // A folder that does not exist or cannot be read yields an empty list.
 ImageList listFolder(const QString& folder);
 

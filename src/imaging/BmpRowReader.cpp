@@ -1,5 +1,6 @@
 #include "imaging/BmpRowReader.h"
 
+#include "files/FailureReason.h"
 #include "imaging/BmpRle.h"
 #include "imaging/BmpRowConverter.h"
 #include "imaging/FileRanges.h"
@@ -46,7 +47,7 @@ public:
             copy_.setData(device.read(kMostSequentialBytes));
             const auto* file = qobject_cast<const QFileDevice*>(&device);
             if (file && file->error() == QFileDevice::ReadError)
-                fail(device.errorString());
+                fail(deviceFailureReason(device));
             copy_.open(QIODevice::ReadOnly);
             device_ = &copy_;
         }
@@ -78,7 +79,7 @@ public:
                 if (got < 0 && errno == EINTR)
                     continue;
                 if (got < 0)
-                    fail(QString::fromLocal8Bit(std::strerror(errno)));
+                    fail(failureReason(errno));
                 if (got == 0)
                     break;
                 done += got;
@@ -86,11 +87,11 @@ public:
             return done;
         }
         if (count > 0 && !device_->seek(start_ + at))
-            fail(device_->errorString());
+            fail(deviceFailureReason(*device_));
         while (done < count) {
             const qint64 got = device_->read(reinterpret_cast<char*>(into) + done, count - done);
             if (got < 0)
-                fail(device_->errorString());
+                fail(deviceFailureReason(*device_));
             if (got == 0)
                 break;
             done += got;
@@ -120,7 +121,7 @@ public:
             range.offset += start_;
         const RangesRead result = readFileRanges(handle_, ranges);
         if (result.outcome == RangesRead::Outcome::Failed)
-            fail(QString::fromLocal8Bit(std::strerror(result.error)));
+            fail(failureReason(result.error));
         return result.outcome == RangesRead::Outcome::Whole;
     }
 

@@ -1,5 +1,6 @@
 #include "imaging/JpegDecoder.h"
 
+#include "files/FailureReason.h"
 #include "imaging/JpegDeviceSource.h"
 #include "imaging/JpegErrorManager.h"
 #include "imaging/JpegScale.h"
@@ -224,7 +225,7 @@ DecodedPicture decodeJpeg(QIODevice& device, const DecodeOptions& options)
     const bool decoded = runDecode(*session, device, options);
     if (session->source.readFailed) {
         const auto* file = qobject_cast<const QFileDevice*>(&device);
-        throw FileReadError(file ? file->fileName() : QString(), device.errorString());
+        throw FileReadError(file ? file->fileName() : QString(), deviceFailureReason(device));
     }
     DecodedPicture result = std::move(session->result);
     result.warnings = int(session->errors.base.num_warnings);

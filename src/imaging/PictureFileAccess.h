@@ -12,7 +12,7 @@
 // opened.
 void openForReading(QFile& file);
 
-// Writes `bytes` to `path` through a temporary file in the same folder that
-// is renamed into place (writeWholeFile), so the path holds either its old
-// content or the complete new one.  Throws FileWriteError.
+// Writes `bytes` as the whole content of `path` (writeWholeFile: the path
+// holds either its old content or the complete new one, and stays the
+// user's file).  Throws FileWriteError with the reason.
 void writeFileAtomically(const QString& path, const QByteArray& bytes);

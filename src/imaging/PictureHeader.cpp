@@ -1,5 +1,6 @@
 #include "imaging/PictureHeader.h"
 
+#include "files/FailureReason.h"
 #include "imaging/BmpHeader.h"
 #include "imaging/JpegDeviceSource.h"
 #include "imaging/JpegErrorManager.h"
@@ -50,7 +51,7 @@ bool readJpegHeader(HeaderSession& session, QIODevice& device, QSize& size)
 [[noreturn]] void throwReadError(const QIODevice& device)
 {
     const auto* file = qobject_cast<const QFileDevice*>(&device);
-    throw FileReadError(file ? file->fileName() : QString(), device.errorString());
+    throw FileReadError(file ? file->fileName() : QString(), deviceFailureReason(device));
 }
 
 std::optional<QSize> jpegSize(QIODevice& device)

@@ -1,6 +1,6 @@
 #include "platform/FileDesktop.h"
 
-#include "files/PartialFile.h"
+#include "files/FileWrite.h"
 
 #include "platform/Profile.h"
 

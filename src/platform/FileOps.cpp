@@ -1,13 +1,14 @@
 #include "platform/FileOps.h"
 
+#include "files/FailureReason.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,76 +51,70 @@ QString freeCopyName(const QString& folder, const QString& fileName)
 
 namespace {
 
-// Writes a copy of `source` into `copy` (open, in the target's folder).
-bool writeCopy(const QString& source, PartialFile& copy, QString* error)
+// Writes a copy of `source` into `copy`: its bytes, and its last-write time
+// and (for a new file) its permission bits, so a read-only file stays
+// read-only.
+bool writeCopy(const QString& source, FileWrite& copy, bool newFile, QString* error)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
+    const auto failed = [error](int number) {
         if (error)
-            *error = in.errorString();
+            *error = failureReason(number);
         return false;
-    }
-    if (!copy.open()) {
-        if (error)
-            *error = copy.errorString();
-        return false;
-    }
-    QFile& out = copy.file();
-    QByteArray chunk;
-    while (!(chunk = in.read(1 << 20)).isEmpty()) {
-        if (out.write(chunk) != chunk.size()) {
-            if (error)
-                *error = out.errorString();
-            return false;
-        }
-    }
-    if (in.error() != QFileDevice::NoError || !out.flush()) {
-        if (error)
-            *error = in.error() != QFileDevice::NoError ? in.errorString() : out.errorString();
-        return false;
-    }
-    // The copy keeps the original's last-write time and permission bits (a
-    // read-only file stays read-only).
+    };
+    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return failed(errno);
+    const auto closeIn = qScopeGuard([in] { ::close(in); });
     struct stat original {};
-    if (::fstat(in.handle(), &original) != 0 || !copy.setMode(original.st_mode & 0777)) {
-        if (error)
-            *error = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
+    if (::fstat(in, &original) != 0)
+        return failed(errno);
+    if (!S_ISREG(original.st_mode))
+        return failed(S_ISDIR(original.st_mode) ? EISDIR : kNotRegularFile);
+    copy.setNewFileMode(original.st_mode & 0777);
+    copy.setTimes(original.st_atim, original.st_mtim);
+    if (!(newFile ? copy.openAsNewFile() : copy.open()))
+        return failed(copy.errorNumber());
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t got = ::read(in, chunk.data(), size_t(chunk.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return failed(errno);
+        if (got == 0)
+            return true;
+        if (!copy.write(chunk.constData(), got))
+            return failed(copy.errorNumber());
     }
-    const timespec times[2] = {original.st_atim, original.st_mtim};
-    if (::futimens(out.handle(), times) != 0) {
-        if (error)
-            *error = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    return true;
 }
 
+// The same file by its device and inode: also through another spelling of
+// its path, a link or another hard link.
 bool sameFile(const QString& a, const QString& b)
 {
-    const QFileInfo first(a);
-    const QFileInfo second(b);
-    return first.exists() && second.exists() && first.canonicalFilePath() == second.canonicalFilePath();
+    struct stat first {}, second {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 && ::stat(QFile::encodeName(b).constData(), &second) == 0
+        && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 } // namespace
 
 QString copyIntoFolder(const QString& source, const QString& folder, QString* error)
 {
-    PartialFile copy(folder + QFileInfo(source).fileName());
-    if (!writeCopy(source, copy, error))
+    FileWrite copy(folder + QFileInfo(source).fileName());
+    if (!writeCopy(source, copy, true, error))
         return {};
     // The free name is taken without replacing: should another program take
     // it meanwhile, the next free one is tried.
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString target = folder + freeCopyName(folder, QFileInfo(source).fileName());
-        if (copy.commitAs(target, false))
+        if (copy.commitAsNew(target))
             return target;
         if (copy.errorNumber() != EEXIST)
             break;
     }
     if (error)
-        *error = copy.errorNumber() == EEXIST ? QStringLiteral("コピー先の名前を決められません") : copy.errorString();
+        *error = copy.errorNumber() == EEXIST ? QStringLiteral("コピー先の名前を決められません") : copy.reason();
     return {};
 }
 
@@ -147,12 +142,12 @@ bool copyReplacing(const QString& source, const QString& target, QString* error)
             *error = QStringLiteral("同じファイルにはコピーできません");
         return false;
     }
-    PartialFile copy(target);
-    if (!writeCopy(source, copy, error))
+    FileWrite copy(target);
+    if (!writeCopy(source, copy, false, error))
         return false;
     if (!copy.commit()) {
         if (error)
-            *error = copy.errorString();
+            *error = copy.reason();
         return false;
     }
     return true;

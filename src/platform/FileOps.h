@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/PartialFile.h"
+#include "files/FileWrite.h"
 
 #include <QString>
 
@@ -26,8 +26,11 @@ QString copyIntoFolder(const QString& source, const QString& folder, QString* er
 // Moves `source` into `folder`, with a new free name when its own is taken.
 QString moveIntoFolder(const QString& source, const QString& folder, QString* error = nullptr);
 
-// Copies `source` to `target`, replacing `target`: the copy is written as a
-// PartialFile in the target's folder and renamed into place, so `target`
-// holds either its old content or the whole new one.  Copying a file onto
-// itself is refused and leaves it intact.
+// Copies `source` to `target`, replacing the content of `target` by the rule
+// of FileWrite: `target` holds its old content or the whole new one, and
+// stays the user's file (links, owner, group, permission bits); one the user
+// may not write is not replaced.  A new target gets the source's permission
+// bits; either gets its last-write time.  Copying a file onto itself (by any
+// path or link) is refused and leaves it intact.  The reason of a failure,
+// in Japanese, goes to `error`.
 bool copyReplacing(const QString& source, const QString& target, QString* error = nullptr);

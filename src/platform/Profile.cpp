@@ -1,6 +1,6 @@
 #include "platform/Profile.h"
 
-#include "files/PartialFile.h"
+#include "files/FileWrite.h"
 
 #include "platform/SettingsLocation.h"
 #include "platform/TextDecoding.h"
@@ -213,8 +213,8 @@ bool Profile::writeString(const QString& section, const QString& key, const QStr
     if (!ensureFolderOf(path_))
         return false;
     const QByteArray bytes = (doc.hasBom ? utf8Bom : QByteArray()) + text.toUtf8();
-    // A write the disk has room for only in part must leave the file as it
-    // was (Qt tells of it only by the count, which writeWholeFile checks).
+    // A write that fails (a full disk, a read-only file) leaves the file as
+    // it was.
     return writeWholeFile(path_, bytes);
 }
 

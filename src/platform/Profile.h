@@ -16,9 +16,11 @@
 // - writeString replaces the first matching key line in place, appends a
 //   missing key after the last entry of its section and a missing section at
 //   the end of the file, and keeps every other line exactly as it was.  The
-//   file is replaced atomically (temporary file + rename), in UTF-8 with CR LF
-//   line ends.  Line breaks inside a value are written as blanks, so a value
-//   can never add lines of its own.
+//   file is written whole or not at all and stays the user's file
+//   (writeWholeFile: links followed; owner, group and mode kept; a read-only
+//   file is left as it is), in UTF-8 with CR LF line ends.  Line breaks
+//   inside a value are written as blanks, so a value can never add lines of
+//   its own.
 // - Files written by older versions in Shift-JIS are read too (a file that is
 //   not valid UTF-8 is decoded as Shift-JIS); a UTF-8 byte order mark is
 //   accepted and kept.

@@ -1,6 +1,6 @@
 #include "wallpaper/WallpaperFiles.h"
 
-#include "files/PartialFile.h"
+#include "files/FileWrite.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,8 +27,9 @@ bool writeBackup(const QString& source, const QString& backup)
     const QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError)
         return false;
-    PartialFile out(backup);
-    // The temporary file takes the mode before anything is written into it;
-    // renamed into place, it keeps it.
-    return out.open() && out.setMode(0600) && out.file().write(bytes) == bytes.size() && out.commit();
+    FileWrite out(backup);
+    // Private from the start: the new file is only its owner's while it is
+    // written too.
+    out.setNewFileMode(0600);
+    return out.open() && out.write(bytes) && out.commit();
 }

@@ -1,5 +1,9 @@
 #include "bookmarks/BookmarkFile.h"
+#include "files/WriteJournal.h"
+#include "support/ChildProcess.h"
+#include "support/FaultInjection.h"
 #include "support/KillDuring.h"
+#include "support/StateHome.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -123,13 +127,44 @@ TEST(BookmarkFile, AFileThatCannotBeReadIsNeverEmptied)
 }
 
 
+// Adding a bookmark needs room for its line only (it is appended): a 20 KB
+// file on a disk with 12 KB left takes the line of 60 bytes, where writing
+// the file anew needed room for all of it.
+TEST(BookmarkFile, AddingNeedsRoomForTheLineOnly)
+{
+    TempFolder folder;
+    StateHome state;
+    QByteArray before;
+    for (int i = 0; before.size() < 20 * 1024; ++i)
+        before += QByteArray("\"bookmark ") + QByteArray::number(100000 + i) + "\" \"/pictures/x/\" \"\" \"\" \"132\"\r\n";
+    const Bookmark bookmark{QStringLiteral("夏の旅"), QStringLiteral("/写真/2024/夏の旅/"), QString(), QString(),
+                            QStringLiteral("132")};
+    const QByteArray line = QStringLiteral("\"夏の旅\" \"/写真/2024/夏の旅/\" \"\" \"\" \"132\"\r\n").toUtf8();
+    const QString found = inChildProcess([&]() -> QString {
+        if (!mountSmallDisk(folder.path(), 32 * 1024))
+            return QStringLiteral("skip");
+        const QString path = folder.write(QStringLiteral("BookMark.dat"), before);
+        try {
+            appendBookmark(path, bookmark);
+        } catch (const std::exception& error) {
+            return QString::fromUtf8(error.what());
+        }
+        return folder.read(QStringLiteral("BookMark.dat")) == before + line ? QString() : QStringLiteral("other content");
+    });
+    if (found == QLatin1String("skip"))
+        GTEST_SKIP() << "a disk of its own needs root and mount namespaces";
+    EXPECT_TRUE(found.isEmpty()) << found.toStdString();
+}
+
 // The program killed (SIGKILL) at random moments while it writes a list of
-// 5000 bookmarks and adds one to it, over and over: the file is always the list
-// with or without the new bookmark, whole, whatever else is left is a
-// temporary file recognisable by its name, and the next write removes it.
+// 5000 bookmarks and adds one to it, over and over: after the next start
+// the file is always the list with or without the new bookmark, whole,
+// whatever else is left is a temporary file recognisable by its name, and
+// the next write removes it.
 TEST(BookmarkWriteKillTest, AKilledWriteLeavesTheListWholeAndTheNextWriteCleansUp)
 {
     TempFolder temp;
+    StateHome state;
     QStringList lines;
     QByteArray before;
     for (int i = 0; i < 5000; ++i) {
@@ -150,7 +185,7 @@ TEST(BookmarkWriteKillTest, AKilledWriteLeavesTheListWholeAndTheNextWriteCleansU
             writeBookmarkLines(path, lines);
             appendBookmark(path, bookmark);
         },
-        std::chrono::milliseconds(200), temp.path(), allowed));
+        std::chrono::milliseconds(200), temp.path(), allowed, {}, [] { finishInterruptedWrites(); }));
 
     // The next writes: the list as it was, then with the new bookmark.
     writeBookmarkLines(path, lines);

@@ -1,5 +1,6 @@
 #include "bookmarks/BookMarkDlg.h"
 #include "bookmarks/BookmarkCommands.h"
+#include "bookmarks/BookmarkFile.h"
 #include "imaging/JpegEncoder.h"
 #include "platform/Profile.h"
 #include "support/MainWindowTest.h"
@@ -71,11 +72,84 @@ TEST_F(BookmarkMenuTest, OpeningShowsTheFolderWithTheSizeBroughtIntoRange)
     EXPECT_EQ(Profile(iniPath()).readInt(QStringLiteral("Thumbnail"), QStringLiteral("ImageSize"), 0), 32);
     EXPECT_EQ(shownNames(), QStringList{QStringLiteral("a.jpg")});
 
-    // A bookmark whose line went away behind the program's back: nothing.
+    // A bookmark whose line went away behind the program's back: a message
+    // says so, nothing is opened, and the menu shows the file as it is.
     settings.write(QStringLiteral("BookMark.dat"), "");
     main->folder.CurrentDir = QStringLiteral("/elsewhere/");
+    dialogs.clear();
+    dialogs.answer(Dialogs::Answer::Ok);
     main->bookmarks->OpenBookMark(1);
     EXPECT_EQ(main->folder.CurrentDir, QStringLiteral("/elsewhere/"));
+    EXPECT_EQ(dialogs.messageTexts(),
+              QStringList{QStringLiteral("しおり「small」はしおりのファイルにありません。\nしおりのメニューを作り直しました。")});
+    EXPECT_TRUE(main->bookmarks->items().isEmpty());
+}
+
+// Two running copies of the program share one BookMark.dat: the other copy
+// adds, reorders or deletes bookmarks while this one's menu stays as it
+// was made.  Choosing an item opens the bookmark of the title chosen, found
+// in the file as it is at that moment, or says it is gone; either way the
+// menu is made anew from the file.
+TEST_F(BookmarkMenuTest, AChosenBookmarkIsTheOneOfItsTitleInTheFileAsItIsNow)
+{
+    QImage image(40, 30, QImage::Format_RGB888);
+    image.fill(Qt::darkCyan);
+    for (const char* name : {"a/p.jpg", "b/p.jpg", "x/p.jpg", "y/p.jpg"})
+        writeJpeg(pictures.write(QString::fromLatin1(name)), image, 80, false);
+    const auto line = [this](const char* title, const char* folder) {
+        return QByteArray("\"") + title + "\" \"" + pictures.file(QString::fromLatin1(folder)).toUtf8()
+            + "\" \"\" \"\" \"100\"\r\n";
+    };
+
+    // The other copy adds "y" before this one adds "x": this copy's item 1
+    // is "x", the file's line 1 is "y".
+    appendBookmark(bookmarkFile(), parseBookmarkLine(QString::fromUtf8(line("y", "y/"))));
+    main->folder.CurrentDir = pictures.file(QStringLiteral("x/"));
+    dialogs.enterText(QStringLiteral("x"));
+    main->bookmarks->AddBookMarkClick();
+    ASSERT_EQ(itemTitles(), QStringList{QStringLiteral("x")});
+    main->folder.CurrentDir = pictures.path();
+    main->bookmarks->items().first()->trigger();
+    EXPECT_EQ(main->folder.CurrentDir, pictures.file(QStringLiteral("x/")));
+    EXPECT_EQ(itemTitles(), QStringList({QStringLiteral("y"), QStringLiteral("x")}));
+
+    // The other copy's editor swaps the two bookmarks.
+    settings.write(QStringLiteral("BookMark.dat"), line("一", "a/") + line("二", "b/"));
+    main->bookmarks->CreateBookMark();
+    settings.write(QStringLiteral("BookMark.dat"), line("二", "b/") + line("一", "a/"));
+    main->bookmarks->items().first()->trigger();
+    EXPECT_EQ(main->folder.CurrentDir, pictures.file(QStringLiteral("a/")));
+    EXPECT_EQ(itemTitles(), QStringList({QStringLiteral("二"), QStringLiteral("一")}));
+
+    // The other copy deletes "一": nothing is opened, a message says why.
+    settings.write(QStringLiteral("BookMark.dat"), line("二", "b/"));
+    main->folder.CurrentDir = pictures.path();
+    dialogs.clear();
+    dialogs.answer(Dialogs::Answer::Ok);
+    main->bookmarks->items().last()->trigger();
+    EXPECT_EQ(main->folder.CurrentDir, pictures.path());
+    EXPECT_EQ(dialogs.messageTexts(),
+              QStringList{QStringLiteral("しおり「一」はしおりのファイルにありません。\nしおりのメニューを作り直しました。")});
+    EXPECT_EQ(itemTitles(), QStringList{QStringLiteral("二")});
+}
+
+// A BookMark.dat nobody may write is not replaced: adding a bookmark reports
+// it in the error box with the reason, and the file stays as it was.
+TEST_F(BookmarkMenuTest, AddingToAReadOnlyFileIsReported)
+{
+    const QByteArray one = "\"一\" \"/a/\" \"\" \"\" \"100\"\r\n";
+    settings.write(QStringLiteral("BookMark.dat"), one);
+    ASSERT_TRUE(QFile::setPermissions(bookmarkFile(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    restart();
+    main->folder.CurrentDir = pictures.path();
+    dialogs.enterText(QStringLiteral("新しい"));
+    dialogs.answer(Dialogs::Answer::Ok);
+    main->bookmarks->AddBookMarkClick();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].icon, Dialogs::Icon::Error);
+    EXPECT_EQ(dialogs.messages()[0].text,
+              QStringLiteral("ファイル") + bookmarkFile() + QStringLiteral("に書き込めません (読み取り専用のファイルです)"));
+    EXPECT_EQ(settings.read(QStringLiteral("BookMark.dat")), one);
 }
 
 TEST_F(BookmarkMenuTest, AddingAppendsTheShownFolderAndSurvivesARestart)
@@ -148,6 +222,8 @@ TEST_F(BookmarkMenuTest, EditingAFileThatCannotBeReadOpensNoEditor)
         ASSERT_EQ(dialogs.calls().size(), 1u);
         EXPECT_EQ(dialogs.calls()[0].kind, ScriptedDialogs::Kind::Message);
         EXPECT_EQ(dialogs.calls()[0].icon, Dialogs::Icon::Error);
+        EXPECT_EQ(dialogs.calls()[0].text,
+                  bookmarkFile() + QStringLiteral(" を読むことができません (アクセスが許可されていません)"));
     }
     EXPECT_EQ(settings.read(QStringLiteral("BookMark.dat")), two);
     EXPECT_EQ(itemTitles(), QStringList({QStringLiteral("一"), QStringLiteral("二")}));

@@ -90,6 +90,9 @@ TEST_F(DisplayImageTest, PicturesBecomeCellsAndOtherFilesAreListed)
     jpeg(QStringLiteral("B.JPEG"), 50, 50);
     pictures.write(QStringLiteral("notes.txt"), "text");
     pictures.write(QStringLiteral("z.html"), "<p>");
+    // The temporary file of a copy going on (or cut off by a kill) is none
+    // of the user's files: listed neither as a picture nor as another file.
+    pictures.write(QStringLiteral(".zelvora-partial-kvAxTE"), QByteArray(4096, 'j'));
     QFile dated(pictures.file(QStringLiteral("a.bmp")));
     ASSERT_TRUE(dated.open(QIODevice::ReadWrite));
     ASSERT_TRUE(dated.setFileTime(QDateTime(QDate(1999, 3, 5), QTime(12, 0)), QFileDevice::FileModificationTime));

@@ -7,9 +7,12 @@
 #include "imaging/BmpWriter.h"
 #include "imaging/JpegEncoder.h"
 #include "imaging/Picture.h"
+#include "support/ChildProcess.h"
 #include "support/FaultInjection.h"
 #include "support/KillDuring.h"
+#include "support/OrdinaryUser.h"
 #include "support/ScriptedDialogs.h"
+#include "support/StateHome.h"
 #include "support/TempFolder.h"
 
 #include <QDateTime>
@@ -26,6 +29,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <random>
 
 #include <fcntl.h>
@@ -55,6 +59,29 @@ protected:
     {
         CopyEngine engine(owner, folder, build, Profile(settings.file(QStringLiteral("Pixvoran.ini"))));
         engine.CopyFiles(mode, allFiles, target.path(), prefix, 0, 0);
+    }
+
+    // A run of `mode` into `into` as the kill and destination tests make it
+    // (the index mode writes a page "index.htm" of a fixed date with small
+    // pictures "s_*.jpg").  `replacing`: the destination holds files of the
+    // names written, and the overwrite question is answered "all";
+    // `abortAtAWarning`: a file not copied ends the run.
+    void runOnce(int mode, const QString& into, bool replacing, bool abortAtAWarning = false)
+    {
+        CopyEngine engine(owner, folder, build, Profile(settings.file(QStringLiteral("Pixvoran.ini"))));
+        IndexPageState page;
+        page.IndexFileName = QStringLiteral("index");
+        page.IndexTitle = QStringLiteral("kill");
+        engine.indexPage = &page;
+        engine.today = QDate(2024, 5, 6);
+        const bool index = mode == IndexNew;
+        dialogs.clear();
+        if (replacing)
+            dialogs.answer(Dialogs::Answer::All);
+        if (abortAtAWarning)
+            dialogs.answer(Dialogs::Answer::Abort);
+        engine.CopyFiles(mode, false, into, index ? QStringLiteral("s_") : QString(), index ? 1 : 0,
+                         index ? 160 : 0);
     }
 
     QStringList targetFiles() const
@@ -171,7 +198,8 @@ TEST_F(CopyEngineTest, ADestinationThatCouldNotBeWrittenIsReported)
     const auto boxes = dialogs.messages();
     ASSERT_EQ(boxes.size(), 3u);
     for (int i : {1, 2}) {
-        EXPECT_EQ(boxes[size_t(i)].text, target.file(QStringLiteral("a.jpg")) + QStringLiteral("がコピーされませんでした。"));
+        EXPECT_EQ(boxes[size_t(i)].text,
+                  target.file(QStringLiteral("a.jpg")) + QStringLiteral("がコピーされませんでした。\n(フォルダです)"));
         EXPECT_EQ(boxes[size_t(i)].caption, QStringLiteral("警告"));
         EXPECT_EQ(boxes[size_t(i)].buttons, Dialogs::Buttons::AbortRetry);
     }
@@ -223,7 +251,8 @@ TEST_F(CopyEngineDeathTest, AFullDiskLeavesNoPartialFileAndWarns)
         run(CopyPlain);
         run(CopyBmp);
         run(CopyJpeg);
-        const QString warning = target.file(QStringLiteral("%1")) + QStringLiteral("がコピーされませんでした。");
+        // The disk is full for a file that would grow beyond the limit.
+        const QString warning = target.file(QStringLiteral("%1")) + QStringLiteral("がコピーされませんでした。\n(ファイルが大きすぎます)");
         const QStringList expected{warning.arg(QStringLiteral("big.bmp")), warning.arg(QStringLiteral("big.bmp")),
                                    warning.arg(QStringLiteral("big.jpg"))};
         std::_Exit(dialogs.messageTexts() == expected ? 0 : 1);
@@ -247,7 +276,8 @@ TEST_F(CopyEngineDeathTest, AReadOnlyDestinationWarnsAndLeavesItsFilesAlone)
         if (!makeReadOnly(target.path()))
             std::_Exit(2);
         QStringList expected;
-        const QString warning = target.file(QStringLiteral("%1")) + QStringLiteral("がコピーされませんでした。");
+        const QString warning =
+            target.file(QStringLiteral("%1")) + QStringLiteral("がコピーされませんでした。\n(読み取り専用のファイルシステムです)");
         for (const int mode : {CopyPlain, CopyBmp, CopyJpeg}) {
             const QString extension = mode == CopyBmp ? QStringLiteral(".bmp") : QStringLiteral(".jpg");
             dialogs.answer(Dialogs::Answer::All);       // replace a.*: yes, all
@@ -283,7 +313,8 @@ TEST_F(CopyEngineTest, CopyingAFolderOntoItselfKeepsEveryFileWhole)
     engine.CopyFiles(CopyPlain, false, source.path(), QString(), 0, 0);
     EXPECT_EQ(dialogs.messageTexts(),
               QStringList({source.file(QStringLiteral("a.jpg")) + QStringLiteral("は既に存在します。\n上書きしますか。"),
-                           source.file(QStringLiteral("a.jpg")) + QStringLiteral("がコピーされませんでした。")}));
+                           source.file(QStringLiteral("a.jpg"))
+                               + QStringLiteral("がコピーされませんでした。\n(同じファイルにはコピーできません)")}));
     EXPECT_EQ(source.read(QStringLiteral("a.jpg")), jpegBytes);
     EXPECT_EQ(source.read(QStringLiteral("b.bmp")), bmpBytes);
     EXPECT_EQ(QDir(source.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
@@ -300,6 +331,118 @@ TEST_F(CopyEngineTest, CopyingAFolderOntoItselfKeepsEveryFileWhole)
               QStringList({QStringLiteral("a.jpg"), QStringLiteral("b.bmp"), QStringLiteral("b.jpg")}));
 }
 
+// What the user set up around the destination's files stays, in every mode
+// that writes them, icons too: a link is written through (the file it
+// names gets the new content, the link stays), a second hard link sees the
+// new content, an ordinary user whose destination folder is not writable
+// still replaces the files they may write; a file nobody may write, or
+// root's private file for an ordinary user, is not replaced, and the
+// warning names the reason.
+TEST_F(CopyEngineTest, DestinationsStayTheUsersFiles)
+{
+    jpeg(QStringLiteral("a.jpg"));
+    bmp(QStringLiteral("b.bmp"));
+    ASSERT_EQ(::chmod(QFile::encodeName(source.path()).constData(), 0755), 0);
+    struct Mode {
+        const char* name;
+        int mode;
+    };
+    const Mode modes[] = {{"batch copy", CopyPlain}, {"conversion to JPEG", CopyJpeg},
+                          {"conversion to bitmaps", CopyBmp}, {"index page", IndexNew}, {"icons", MakeIcons}};
+    struct Setup {
+        const char* what;
+        // Makes the file `name` of the destination, old content in it;
+        // returns the path that must show the new content (empty: none).
+        std::function<QString(TempFolder& into, TempFolder& elsewhere, const QString& name)> arrange;
+        bool asOrdinaryUser;
+        const char* refusal;   // the reason the first file is not replaced; nullptr: all are
+        bool links = false;    // the destination's names are links
+    };
+    const QByteArray old = "the file before";
+    const Setup setups[] = {
+        {"each a link to a file elsewhere",
+         [&](TempFolder& into, TempFolder& elsewhere, const QString& name) {
+             const QString real = elsewhere.write(name, old);
+             EXPECT_TRUE(QFile::link(real, into.file(name)));
+             return real;
+         },
+         false, nullptr, true},
+        {"each with a second hard link",
+         [&](TempFolder& into, TempFolder& elsewhere, const QString& name) {
+             const QString path = into.write(name, old);
+             const QString other = elsewhere.file(name);
+             EXPECT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+             return other;
+         },
+         false, nullptr},
+        {"an ordinary user's files in a folder they may not write",
+         [&](TempFolder& into, TempFolder&, const QString& name) {
+             const QString path = into.write(name, old);
+             EXPECT_TRUE(giveToOrdinaryUser(into.path()));
+             EXPECT_EQ(::chmod(QFile::encodeName(into.path()).constData(), 0555), 0);
+             return path;
+         },
+         true, nullptr},
+        {"files nobody may write",
+         [&](TempFolder& into, TempFolder&, const QString& name) {
+             EXPECT_EQ(::chmod(QFile::encodeName(into.write(name, old)).constData(), 0444), 0);
+             return QString();
+         },
+         false, "読み取り専用のファイルです"},
+        {"root's private files in an ordinary user's folder",
+         [&](TempFolder& into, TempFolder&, const QString& name) {
+             EXPECT_EQ(::chown(QFile::encodeName(into.path()).constData(), 65534, 65534), 0);   // the folder only
+             const QString path = into.write(name, old);
+             EXPECT_EQ(::chown(QFile::encodeName(path).constData(), 0, 0), 0);
+             EXPECT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+             return QString();
+         },
+         true, "アクセスが許可されていません"},
+    };
+    for (const Mode& mode : modes) {
+        // What the run writes into an empty folder.
+        TempFolder reference;
+        runOnce(mode.mode, reference.path(), false);
+        const QMap<QString, QByteArray> whole = folderBytes(reference.path());
+        ASSERT_FALSE(whole.isEmpty());
+        for (const Setup& setup : setups) {
+            SCOPED_TRACE(testing::Message() << mode.name << ", " << setup.what);
+            // A page nobody may write ends the run before its files.
+            if ((setup.refusal && mode.mode == IndexNew) || (setup.asOrdinaryUser && ::geteuid() != 0))
+                continue;
+            TempFolder into;
+            TempFolder elsewhere;
+            StateHome state;
+            ASSERT_TRUE(giveToOrdinaryUser(state.folder.path()));
+            QMap<QString, QString> shown;   // the path that shows each file's content
+            for (auto it = whole.begin(); it != whole.end(); ++it)
+                shown.insert(it.key(), setup.arrange(into, elsewhere, it.key()));
+            const QMap<QString, QByteArray> before = folderBytes(into.path());
+
+            const auto run = [&] {
+                runOnce(mode.mode, into.path(), true, setup.refusal != nullptr);
+                return dialogs.messageTexts().mid(1).join(QLatin1Char('|'));
+            };
+            const QString warnings = !setup.asOrdinaryUser ? run() : inChildProcess([&]() -> QString {
+                return actAsOrdinaryUser() ? run() : QStringLiteral("could not act as an ordinary user");
+            });
+            if (setup.refusal) {
+                const QString first = whole.firstKey();
+                EXPECT_EQ(warnings, into.file(first) + QStringLiteral("がコピーされませんでした。\n(")
+                                        + QString::fromUtf8(setup.refusal) + QLatin1Char(')'));
+                EXPECT_EQ(folderBytes(into.path()), before);
+                continue;
+            }
+            EXPECT_TRUE(warnings.isEmpty()) << warnings.toStdString();
+            for (auto it = shown.begin(); it != shown.end(); ++it) {
+                QFile file(it.value());
+                ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << it.value().toStdString();
+                EXPECT_TRUE(file.readAll() == whole.value(it.key())) << it.key().toStdString();
+                EXPECT_EQ(QFileInfo(into.file(it.key())).isSymLink(), setup.links) << it.key().toStdString();
+            }
+        }
+    }
+}
 
 // The program killed (SIGKILL) at random moments of a batch copy, the
 // conversions and an index run, each over files already in the destination:
@@ -307,26 +450,7 @@ TEST_F(CopyEngineTest, CopyingAFolderOntoItselfKeepsEveryFileWhole)
 // the whole new one), the sources keep their bytes, whatever else is left
 // is a temporary file recognisable by its name, and the next run into the
 // same folder removes those and writes every file whole.
-class CopyEngineKillTest : public CopyEngineTest {
-protected:
-    // `replacing`: the destination holds files of the names written, and
-    // the overwrite question is answered "all".
-    void runOnce(int mode, const QString& into, bool replacing)
-    {
-        CopyEngine engine(owner, folder, build, Profile(settings.file(QStringLiteral("Pixvoran.ini"))));
-        IndexPageState page;
-        page.IndexFileName = QStringLiteral("index");
-        page.IndexTitle = QStringLiteral("kill");
-        engine.indexPage = &page;
-        engine.today = QDate(2024, 5, 6);
-        const bool index = mode == IndexNew;
-        dialogs.clear();
-        if (replacing)
-            dialogs.answer(Dialogs::Answer::All);
-        engine.CopyFiles(mode, false, into, index ? QStringLiteral("s_") : QString(), index ? 1 : 0,
-                         index ? 160 : 0);
-    }
-};
+using CopyEngineKillTest = CopyEngineTest;
 
 TEST_F(CopyEngineKillTest, AKilledRunLeavesEveryFileWholeOrOldAndTheNextRunCleansUp)
 {

@@ -207,7 +207,7 @@ TEST_F(IndexRunTest, NoAnswerKeepsTheSmallPictureAndStillGivesItsCell)
 }
 
 // Reusing small pictures asks nothing; a missing one is reported by name,
-// and Retry finds it once it is there.
+// saying it is not there, and Retry finds it once it is there.
 TEST_F(IndexRunTest, ReusedSmallPicturesMustBeThere)
 {
     picture(QStringLiteral("a.jpg"));
@@ -216,7 +216,8 @@ TEST_F(IndexRunTest, ReusedSmallPicturesMustBeThere)
     dialogs.answer(Dialogs::Answer::Retry);
     dialogs.answer(Dialogs::Answer::Abort);
     run(IndexReuse);
-    EXPECT_EQ(dialogs.messageTexts(), QStringList(2, indexFolder() + QStringLiteral("Idx_b.jpgがコピーされませんでした。")));
+    EXPECT_EQ(dialogs.messageTexts(),
+              QStringList(2, indexFolder() + QStringLiteral("Idx_b.jpgがコピーされませんでした。\n(ファイルまたはフォルダがありません)")));
     EXPECT_EQ(source.read(QStringLiteral("index/Idx_a.jpg")), QByteArray("made before"));
     EXPECT_EQ(linesOf(written()), linesOf(page(head() + QStringList{"<TR>"} + cellOf("a.jpg") + QStringList{"</TR>"} + nameRow({"a.jpg"})
                               + kClosing)));

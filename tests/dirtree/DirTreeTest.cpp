@@ -148,6 +148,9 @@ TEST_F(DirTreeTest, UnlinkedChoicesChangeOnlyTheFilePane)
     TempFolder other;
     other.write(QStringLiteral("note.txt"), "x");
     other.makeFolder(QStringLiteral("sub"));
+    // A file the program is writing there (or a killed run left) is none of
+    // the user's files.
+    other.write(QStringLiteral(".zelvora-partial-kvAxTE"), "half a copy");
     TDirForm* tree = open();
     const QString shown = main->folder.CurrentDir;
     ASSERT_TRUE(tree->DirectoryOutline1->chooseFolder(other.path()));

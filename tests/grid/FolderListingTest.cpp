@@ -108,6 +108,13 @@ const ListingCase listingCases[] = {
          d.write("plain.txt", "c");
      },
      {".hidden.jpg", "locked.jpg", "plain.txt"}},
+    {"the program's temporary files skipped, names that only resemble them listed",
+     [](const TempFolder& d) {
+         d.write(".zelvora-partial-kvAxTE", "a write going on, or cut off by a kill");
+         d.write(".zelvora-partial-abc", "a");
+         d.write("zelvora-partial-abcdef", "b");
+     },
+     {".zelvora-partial-abc", "zelvora-partial-abcdef"}},
     {"FIFO skipped without blocking",
      [](const TempFolder& d) {
          makeFifo(d, "x.jpg");

@@ -4,6 +4,7 @@
 #include "imaging/PictureFileErrors.h"
 
 #include "ImagingFixtures.h"
+#include "support/OrdinaryUser.h"
 #include "support/TempFolder.h"
 
 #include <QFile>
@@ -179,11 +180,11 @@ INSTANTIATE_TEST_SUITE_P(
     Files, UnreadableFile,
     ::testing::Values(
         UnreadableCase{"a missing JPEG", [](const TempFolder& f) { return f.file("missing.jpg"); },
-                       "ファイルがありません"},
+                       "ファイルまたはフォルダがありません"},
         UnreadableCase{"a missing bitmap", [](const TempFolder& f) { return f.file("missing.BMP"); },
-                       "ファイルがありません"},
+                       "ファイルまたはフォルダがありません"},
         UnreadableCase{"a file inside a missing folder",
-                       [](const TempFolder& f) { return f.file("gone/missing.jpg"); }, "ファイルがありません"},
+                       [](const TempFolder& f) { return f.file("gone/missing.jpg"); }, "ファイルまたはフォルダがありません"},
         UnreadableCase{"a folder named like a JPEG",
                        [](const TempFolder& f) {
                            QString path = f.makeFolder("folder.jpg");
@@ -210,17 +211,27 @@ INSTANTIATE_TEST_SUITE_P(
                            EXPECT_TRUE(QFile::link(f.file("nothing.jpg"), path));
                            return path;
                        },
-                       "ファイルがありません"}));
+                       "ファイルまたはフォルダがありません"}));
 
-TEST(PictureLoad, FileWithoutReadPermissionIsAReadError)
+// A file the user may not read: a read error whose reason is the program's
+// own text, not the system's (which follows the system's language).
+TEST(PictureLoad, FileWithoutReadPermissionIsAReadErrorSayingSo)
 {
     TempFolder folder;
     const QString path = folder.write("secret.jpg", encodeJpeg(gradientPicture({4, 4}), 90, false));
+    ASSERT_EQ(chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
     ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0), 0);
+    OrdinaryUser user;
     if (QFile file(path); file.open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "this user reads files without read permission (running as root)";
+        GTEST_SKIP() << "this user reads files without read permission";
     Picture picture;
-    EXPECT_THROW(picture.load(path), FileReadError);
+    try {
+        picture.load(path);
+        ADD_FAILURE() << "read without permission";
+    } catch (const FileReadError& error) {
+        EXPECT_EQ(error.reason(), QStringLiteral("アクセスが許可されていません"));
+        EXPECT_EQ(error.path(), path);
+    }
 }
 
 TEST(PictureLoad, ReadErrorIsAStandardRuntimeError)

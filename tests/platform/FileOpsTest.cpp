@@ -12,6 +12,7 @@
 #include <functional>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,6 +29,9 @@ Stamp stampOf(const QString& path)
     return {status.st_mtim, mode_t(status.st_mode & 07777)};
 }
 
+// A copy keeps the source's last-write time; a new copy gets the source's
+// permission bits, while a file it replaces keeps its own (it stays the
+// user's file).
 TEST(FileOps, CopiesKeepTheLastWriteTimeAndThePermissionBits)
 {
     // 2001-02-03 04:05:06.789 UTC, read-only for all; and one writable by
@@ -36,6 +40,7 @@ TEST(FileOps, CopiesKeepTheLastWriteTimeAndThePermissionBits)
     struct Copying {
         const char* how;
         std::function<QString(const QString& source, TempFolder& into)> copy;
+        mode_t replaced = 0;   // the bits of the file replaced
     };
     const Copying ways[] = {
         {"replacing a missing file",
@@ -46,8 +51,10 @@ TEST(FileOps, CopiesKeepTheLastWriteTimeAndThePermissionBits)
         {"replacing an existing file",
          [](const QString& source, TempFolder& into) {
              const QString target = into.write(QStringLiteral("t.jpg"), "older");
+             EXPECT_EQ(::chmod(QFile::encodeName(target).constData(), 0604), 0);
              return copyReplacing(source, target) ? target : QString();
-         }},
+         },
+         0604},
         {"into a folder", [](const QString& source, TempFolder& into) { return copyIntoFolder(source, into.path()); }},
         {"into a folder under a new name",
          [](const QString& source, TempFolder& into) {
@@ -71,7 +78,7 @@ TEST(FileOps, CopiesKeepTheLastWriteTimeAndThePermissionBits)
             const Stamp stamp = stampOf(copy);
             EXPECT_EQ(stamp.modified.tv_sec, old.tv_sec);
             EXPECT_EQ(stamp.modified.tv_nsec, old.tv_nsec);
-            EXPECT_EQ(stamp.permissions, mode);
+            EXPECT_EQ(stamp.permissions, way.replaced ? way.replaced : mode);
             // The source is as it was.
             EXPECT_EQ(stampOf(source).permissions, mode);
             EXPECT_EQ(stampOf(source).modified.tv_sec, old.tv_sec);
@@ -113,12 +120,17 @@ TEST(FileOps, CopyReplacingNeverHarmsTheSource)
     EXPECT_FALSE(copyReplacing(source, source, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(copyReplacing(source, folder.path() + QStringLiteral("./a.jpg")));
+    // Or through a link to it, or a second hard link of it.
+    ASSERT_TRUE(QFile::link(source, folder.file(QStringLiteral("link.jpg"))));
+    ASSERT_EQ(::link(QFile::encodeName(source).constData(), QFile::encodeName(folder.file(QStringLiteral("hard.jpg"))).constData()), 0);
+    EXPECT_FALSE(copyReplacing(source, folder.file(QStringLiteral("link.jpg"))));
+    EXPECT_FALSE(copyReplacing(source, folder.file(QStringLiteral("hard.jpg"))));
     EXPECT_EQ(folder.read(QStringLiteral("a.jpg")), QByteArray("picture"));
 
     // A source that cannot be read changes nothing.
     EXPECT_FALSE(copyReplacing(folder.file(QStringLiteral("missing.jpg")), target));
     EXPECT_EQ(folder.read(QStringLiteral("b.jpg")), QByteArray("picture"));
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
 }
 
 TEST(FileOps, RenameNeverReplaces)

@@ -1,15 +1,24 @@
 #include "platform/Profile.h"
 
+#include "support/ChildProcess.h"
 #include "support/FaultInjection.h"
 #include "support/KillDuring.h"
+#include "support/OrdinaryUser.h"
+#include "support/StateHome.h"
 #include "support/TempFolder.h"
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QString>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -249,6 +258,81 @@ TEST(ProfileWrite, FailedWriteReturnsFalseAndLeavesThingsAsTheyWere)
     EXPECT_TRUE(QFileInfo(temp.file("Pixvoran.ini")).isDir());
     EXPECT_EQ(temp.read("Pixvoran.ini/inside.txt"), QByteArray("keep me"));
     EXPECT_EQ(profile.readInt(q("Viewer"), q("Width"), 5), 5);
+}
+
+// What users set up around their settings file stays: a file kept in a
+// folder of dotfiles and linked into the settings folder is written through
+// the link, a second hard link sees the change, a read-only file is left as
+// it is (the write fails quietly, as a profile write does), and an ordinary
+// user whose settings folder is not writable still saves into the writable
+// file.
+TEST(ProfileWrite, KeepsTheSettingsFileTheUserSetUp)
+{
+    struct Setup {
+        const char* what;
+        // Makes the settings file under `temp`; returns the path the program
+        // knows it by and, in `real`, the file that holds the settings.
+        std::function<QString(TempFolder& temp, QString& real)> arrange;
+        bool asOrdinaryUser;
+        bool written;
+    };
+    const QByteArray content = "[Viewer]\r\nWidth=640\r\n";
+    const Setup setups[] = {
+        {"a link into a folder of dotfiles",
+         [&](TempFolder& temp, QString& real) {
+             real = temp.write("dotfiles/zelvora/Pixvoran.ini", content);
+             temp.makeFolder("config/zelvora");
+             EXPECT_TRUE(QFile::link(QStringLiteral("../../dotfiles/zelvora/Pixvoran.ini"), temp.file("config/zelvora/Pixvoran.ini")));
+             return temp.file("config/zelvora/Pixvoran.ini");
+         },
+         false, true},
+        {"a second hard link",
+         [&](TempFolder& temp, QString& real) {
+             const QString path = temp.write("config/Pixvoran.ini", content);
+             real = temp.file("Pixvoran-backup.ini");
+             EXPECT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(real).constData()), 0);
+             return path;
+         },
+         false, true},
+        {"a read-only file",
+         [&](TempFolder& temp, QString& real) {
+             real = temp.write("config/Pixvoran.ini", content);
+             EXPECT_EQ(::chmod(QFile::encodeName(real).constData(), 0444), 0);
+             return real;
+         },
+         false, false},
+        {"a settings folder the ordinary user may not write",
+         [&](TempFolder& temp, QString& real) {
+             real = temp.write("config/zelvora/Pixvoran.ini", content);
+             EXPECT_TRUE(giveToOrdinaryUser(temp.path()));
+             EXPECT_EQ(::chmod(QFile::encodeName(temp.file("config/zelvora")).constData(), 0555), 0);
+             return real;
+         },
+         true, true},
+    };
+    for (const Setup& setup : setups) {
+        SCOPED_TRACE(setup.what);
+        if (setup.asOrdinaryUser && ::geteuid() != 0)
+            continue;   // giving the folder to the ordinary user needs root
+        TempFolder temp;
+        StateHome state;
+        ASSERT_TRUE(giveToOrdinaryUser(state.folder.path()));
+        QString real;
+        const QString path = setup.arrange(temp, real);
+        const bool wasLink = QFileInfo(path).isSymLink();
+        const auto write = [&] {
+            return Profile(path).writeString(q("Viewer"), q("Width"), q("800")) ? QStringLiteral("written")
+                                                                                : QStringLiteral("not written");
+        };
+        const QString outcome = !setup.asOrdinaryUser ? write() : inChildProcess([&]() -> QString {
+            return actAsOrdinaryUser() ? write() : QStringLiteral("could not act as an ordinary user");
+        });
+        EXPECT_EQ(outcome, setup.written ? QStringLiteral("written") : QStringLiteral("not written"));
+        QFile file(real);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), setup.written ? QByteArray("[Viewer]\r\nWidth=800\r\n") : content);
+        EXPECT_EQ(QFileInfo(path).isSymLink(), wasLink);
+    }
 }
 
 // A settings file of some 20 KB, written where the disk fills at 8 KB and

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ScopedEnvironment.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QDirIterator>
@@ -14,22 +16,7 @@
 // shared thumbnail cache is its thumbnails/ folder.
 class CacheHome {
 public:
-    CacheHome()
-        : old_(qgetenv("XDG_CACHE_HOME"))
-        , hadOld_(qEnvironmentVariableIsSet("XDG_CACHE_HOME"))
-    {
-        EXPECT_TRUE(dir_.isValid());
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(dir_.path()));
-    }
-    ~CacheHome()
-    {
-        if (hadOld_)
-            qputenv("XDG_CACHE_HOME", old_);
-        else
-            qunsetenv("XDG_CACHE_HOME");
-    }
-    CacheHome(const CacheHome&) = delete;
-    CacheHome& operator=(const CacheHome&) = delete;
+    CacheHome() : variable_("XDG_CACHE_HOME", QFile::encodeName(dir_.path())) { EXPECT_TRUE(dir_.isValid()); }
 
     QString thumbnails() const { return dir_.path() + QStringLiteral("/thumbnails/"); }
 
@@ -46,6 +33,5 @@ public:
 
 private:
     QTemporaryDir dir_;
-    QByteArray old_;
-    bool hadOld_;
+    ScopedEnvironment variable_;
 };

@@ -54,6 +54,14 @@ bool mountReadOnly(const char* path)
 
 } // namespace
 
+bool mountSmallDisk(const QString& folder, std::int64_t bytes)
+{
+    const QByteArray path = QFile::encodeName(QDir(folder).absolutePath());
+    const QByteArray options = "size=" + QByteArray::number(bytes);
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+        && ::mount("tmpfs", path.constData(), "tmpfs", 0, options.constData()) == 0;
+}
+
 bool makeReadOnly(const QString& folder)
 {
     return mountReadOnly(QFile::encodeName(QDir(folder).absolutePath()).constData());
@@ -76,12 +84,13 @@ bool canMakeReadOnly()
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-bool actAsOrdinaryUser()
+bool actAsOrdinaryUser(const std::vector<unsigned>& groups)
 {
     if (::geteuid() != 0)
         return true;
     constexpr uid_t kNobody = 65534;
     constexpr gid_t kNoGroup = 65534;
-    return ::setgroups(0, nullptr) == 0 && ::setresgid(kNoGroup, kNoGroup, kNoGroup) == 0
+    const std::vector<gid_t> list(groups.begin(), groups.end());
+    return ::setgroups(list.size(), list.data()) == 0 && ::setresgid(kNoGroup, kNoGroup, kNoGroup) == 0
         && ::setresuid(kNobody, kNobody, kNobody) == 0 && ::geteuid() == kNobody;
 }

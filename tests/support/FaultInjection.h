@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 // Faults for tests to bring about in a child process (a death test's
 // statement), so that nothing outside the child is touched.
@@ -25,7 +26,13 @@ bool makeReadOnly(const QString& folder);
 // Whether makeReadOnly works here; tried in a child process.
 bool canMakeReadOnly();
 
+// Gives `folder` a file system of its own of `bytes` bytes (a tmpfs), for
+// this process only, as makeReadOnly does: a disk with that much room.
+// False when the system does not allow it.
+bool mountSmallDisk(const QString& folder, std::int64_t bytes);
+
 // Goes on as an ordinary user ("nobody"), for whom file permissions count
-// (root reads and enters every folder).  Nothing to do when the process is no
-// root already.  False when the change failed.
-bool actAsOrdinaryUser();
+// (root reads and enters every folder), and a member of the groups
+// `groups` besides its own.  Nothing to do when the process is no root
+// already.  False when the change failed.
+bool actAsOrdinaryUser(const std::vector<unsigned>& groups = {});

@@ -79,13 +79,16 @@ QMap<QString, QByteArray> folderBytes(const QString& folder)
 
 void KillAtRandom::killUntilCaughtWriting(const std::function<void()>& work, std::chrono::microseconds longest,
                                           const QString& folder, const QMap<QString, QList<QByteArray>>& allowed,
-                                          const std::function<void()>& alsoAfterEachKill)
+                                          const std::function<void()>& alsoAfterEachKill,
+                                          const std::function<void()>& nextStart)
 {
     int caughtWriting = 0;
     int round = 0;
     for (; round < 60 && caughtWriting < 3; ++round) {
         SCOPED_TRACE(round);
         ASSERT_TRUE(killDuring(work, longest));
+        if (nextStart)
+            nextStart();
         const AfterKill after = inspectAfterKill(folder, allowed);
         EXPECT_TRUE(after.damaged.isEmpty());
         EXPECT_TRUE(after.unexpected.isEmpty()) << after.unexpected.join(QLatin1Char(' ')).toStdString();

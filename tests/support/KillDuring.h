@@ -23,13 +23,15 @@ public:
     bool killDuring(const std::function<void()>& work, std::chrono::microseconds longest);
 
     // Kills `work` as above until a few kills (3) have come in the middle of a
-    // write, or 60 rounds; after every kill, `folder` must hold nothing but
-    // the names of `allowed`, each missing or whole with one of its contents,
-    // and temporary files; `alsoAfterEachKill` checks more.  Prints how many
-    // kills came in a write.
+    // write, or 60 rounds; after every kill (and `nextStart`, what the
+    // program's next start does first, when given), `folder` must hold
+    // nothing but the names of `allowed`, each missing or whole with one of
+    // its contents, and temporary files; `alsoAfterEachKill` checks more.
+    // Prints how many kills came in a write.
     void killUntilCaughtWriting(const std::function<void()>& work, std::chrono::microseconds longest,
                                 const QString& folder, const QMap<QString, QList<QByteArray>>& allowed,
-                                const std::function<void()>& alsoAfterEachKill = {});
+                                const std::function<void()>& alsoAfterEachKill = {},
+                                const std::function<void()>& nextStart = {});
 
     unsigned seed() const { return seed_; }
 

@@ -3,13 +3,21 @@
 #include "controls/JpegDlg.h"
 #include "controls/SpinEdit.h"
 #include "imaging/Picture.h"
+#include "support/ChildProcess.h"
 #include "support/FaultInjection.h"
 #include "support/KillDuring.h"
+#include "support/OrdinaryUser.h"
+#include "support/StateHome.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QPushButton>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 // Saving a viewer's picture under a new name: the name asked, the extension
 // checked, the question before replacing, the picture as loaded or as
@@ -149,6 +157,85 @@ TEST_F(ViewerSaveAsTest, ABitmapAsLoadedKeepsItsPixelFormat)
     dialogs.pickSaveFile(target.file(QStringLiteral("shown.bmp")));
     viewer->SaveAs2->trigger();
     EXPECT_EQ(int(uchar(target.read(QStringLiteral("shown.bmp"))[28])), 24);
+}
+
+// Saving over a file the user set up keeps it their file: through a link the
+// file it names gets the picture (the link stays); a read-only file is not
+// replaced, and the error box says why; an ordinary user whose folder is
+// not writable still saves over their own writable file.
+TEST_F(ViewerSaveAsTest, SavingOverAFileKeepsItTheUsersFile)
+{
+    TViewer* viewer = openOne(QStringLiteral("b.jpg"), QSize(40, 30));
+    ASSERT_TRUE(viewer);
+    struct Setup {
+        const char* what;
+        // Makes the file saved over; returns the path chosen and, in
+        // `real`, the file that must hold the picture.
+        std::function<QString(TempFolder& into, TempFolder& elsewhere, QString& real)> arrange;
+        bool asOrdinaryUser;
+        const char* refusal;   // the error box's reason; nullptr: saved
+    };
+    const Setup setups[] = {
+        {"a link to a file elsewhere",
+         [](TempFolder& into, TempFolder& elsewhere, QString& real) {
+             real = elsewhere.write(QStringLiteral("real.bmp"), "old");
+             EXPECT_TRUE(QFile::link(real, into.file(QStringLiteral("link.bmp"))));
+             return into.file(QStringLiteral("link.bmp"));
+         },
+         false, nullptr},
+        {"a read-only file",
+         [](TempFolder& into, TempFolder&, QString& real) {
+             real = into.write(QStringLiteral("kept.bmp"), "old");
+             EXPECT_EQ(::chmod(QFile::encodeName(real).constData(), 0444), 0);
+             return real;
+         },
+         false, "読み取り専用のファイルです"},
+        {"an ordinary user's file in a folder they may not write",
+         [](TempFolder& into, TempFolder&, QString& real) {
+             real = into.write(QStringLiteral("mine.bmp"), "old");
+             EXPECT_TRUE(giveToOrdinaryUser(into.path()));
+             EXPECT_EQ(::chmod(QFile::encodeName(into.path()).constData(), 0555), 0);
+             return real;
+         },
+         true, nullptr},
+    };
+    for (const Setup& setup : setups) {
+        SCOPED_TRACE(setup.what);
+        if (setup.asOrdinaryUser && ::geteuid() != 0)
+            continue;
+        TempFolder into;
+        TempFolder elsewhere;
+        StateHome state;
+        ASSERT_TRUE(giveToOrdinaryUser(state.folder.path()));
+        QString real;
+        const QString chosen = setup.arrange(into, elsewhere, real);
+        const bool wasLink = QFileInfo(chosen).isSymLink();
+        const auto save = [&] {
+            dialogs.clear();
+            dialogs.pickSaveFile(chosen);
+            dialogs.answer(Dialogs::Answer::Yes);   // replace it
+            if (setup.refusal)
+                dialogs.answer(Dialogs::Answer::Ok);   // the error box
+            viewer->SaveAs1->trigger();
+            return dialogs.messageTexts().mid(1).join(QLatin1Char('|'));
+        };
+        const QString errors = !setup.asOrdinaryUser ? save() : inChildProcess([&]() -> QString {
+            return actAsOrdinaryUser() ? save() : QStringLiteral("could not act as an ordinary user");
+        });
+        QFile file(real);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray now = file.readAll();
+        if (setup.refusal) {
+            EXPECT_EQ(errors, QStringLiteral("ファイル") + chosen + QStringLiteral("に書き込めません (")
+                                  + QString::fromUtf8(setup.refusal) + QLatin1Char(')'));
+            EXPECT_EQ(now, QByteArray("old"));
+        } else {
+            EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
+            EXPECT_TRUE(now.startsWith("BM")) << now.left(16).toStdString();
+            EXPECT_EQ(savedSize(real), QSize(40, 30));
+        }
+        EXPECT_EQ(QFileInfo(chosen).isSymLink(), wasLink);
+    }
 }
 
 // Saving over an existing file where the disk fills at 16 KB, and into a

@@ -362,6 +362,7 @@ class Soak:
             "XDG_CONFIG_HOME": os.path.join(self.home, "config"),
             "XDG_DATA_HOME": os.path.join(self.home, "data"),
             "XDG_CACHE_HOME": os.path.join(self.home, "cache"),
+            "XDG_STATE_HOME": os.path.join(self.home, "state"),
             "XDG_RUNTIME_DIR": os.path.join(self.home, "runtime"),
             "ZELVORA_DESKTOP_FILE": os.path.join(self.home, "desktop-wallpaper.ini"),
             "DBUS_SESSION_BUS_ADDRESS": "unix:path=/nonexistent/soak-bus",

@@ -1,4 +1,4 @@
-#include "files/PartialFile.h"
+#include "files/FileWrite.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -38,20 +38,18 @@ TEST(PartialFile, TheTargetAppearsOnlyWhenWholeUnderAPartialNameTillThen)
 {
     TempFolder folder;
     folder.write(QStringLiteral("a.txt"), "old");
-    PartialFile file(folder.file(QStringLiteral("a.txt")));
+    FileWrite file(folder.file(QStringLiteral("a.txt")));
     ASSERT_TRUE(file.open());
-    ASSERT_EQ(file.file().write("new content"), 11);
-    ASSERT_TRUE(file.file().flush());
+    ASSERT_TRUE(file.write("new content"));
     // Written but not committed: the target is the old file, the new bytes
     // are under a recognisable name beside it.
     EXPECT_EQ(folder.read(QStringLiteral("a.txt")), QByteArray("old"));
     const QStringList during = entries(folder);
     ASSERT_EQ(during.size(), 2) << during.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(looksPartial(during[0])) << during[0].toStdString();
-    EXPECT_EQ(QFileInfo(file.temporaryPath()).fileName(), during[0]);
     EXPECT_TRUE(isPartialFileName(during[0]));
 
-    ASSERT_TRUE(file.commit()) << file.errorString().toStdString();
+    ASSERT_TRUE(file.commit()) << file.reason().toStdString();
     EXPECT_EQ(folder.read(QStringLiteral("a.txt")), QByteArray("new content"));
     EXPECT_EQ(entries(folder), QStringList{QStringLiteral("a.txt")});
 }
@@ -61,9 +59,9 @@ TEST(PartialFile, AFileNotCommittedLeavesNothing)
     TempFolder folder;
     folder.write(QStringLiteral("a.txt"), "old");
     {
-        PartialFile file(folder.file(QStringLiteral("a.txt")));
+        FileWrite file(folder.file(QStringLiteral("a.txt")));
         ASSERT_TRUE(file.open());
-        file.file().write("half");
+        file.write("half");
     }
     EXPECT_EQ(entries(folder), QStringList{QStringLiteral("a.txt")});
     EXPECT_EQ(folder.read(QStringLiteral("a.txt")), QByteArray("old"));
@@ -73,33 +71,40 @@ TEST(PartialFile, ACommitWithoutReplacingLeavesATakenNameAlone)
 {
     TempFolder folder;
     folder.write(QStringLiteral("taken.txt"), "theirs");
-    PartialFile file(folder.file(QStringLiteral("taken.txt")));
-    ASSERT_TRUE(file.open());
-    file.file().write("mine");
-    EXPECT_FALSE(file.commitAs(folder.file(QStringLiteral("taken.txt")), false));
+    FileWrite file(folder.file(QStringLiteral("taken.txt")));
+    ASSERT_TRUE(file.openAsNewFile());
+    file.write("mine");
+    EXPECT_FALSE(file.commitAsNew(folder.file(QStringLiteral("taken.txt"))));
     EXPECT_EQ(file.errorNumber(), EEXIST);
     EXPECT_EQ(folder.read(QStringLiteral("taken.txt")), QByteArray("theirs"));
-    ASSERT_TRUE(file.commitAs(folder.file(QStringLiteral("free.txt")), false));
+    ASSERT_TRUE(file.commitAsNew(folder.file(QStringLiteral("free.txt"))));
     EXPECT_EQ(folder.read(QStringLiteral("free.txt")), QByteArray("mine"));
     EXPECT_EQ(entries(folder), (QStringList{QStringLiteral("free.txt"), QStringLiteral("taken.txt")}));
 }
 
-TEST(PartialFile, AReplacedFileKeepsItsPermissionBitsUnlessOthersAreGiven)
+// A replaced file keeps its permission bits; the bits given are those of a
+// new file only.
+TEST(PartialFile, AReplacedFileKeepsItsPermissionBitsANewOneGetsThoseGiven)
 {
     TempFolder folder;
     const QByteArray path = QFile::encodeName(folder.write(QStringLiteral("a.txt"), "old"));
     ASSERT_EQ(::chmod(path.constData(), 0640), 0);
-    ASSERT_TRUE(writeWholeFile(folder.file(QStringLiteral("a.txt")), "new"));
-    struct stat info {};
-    ASSERT_EQ(::stat(path.constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    for (const bool given : {false, true}) {
+        FileWrite file(folder.file(QStringLiteral("a.txt")));
+        if (given)
+            file.setNewFileMode(0600);
+        ASSERT_TRUE(file.open() && file.write("new") && file.commit());
+        struct stat info {};
+        ASSERT_EQ(::stat(path.constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0640u);
+    }
 
-    PartialFile file(folder.file(QStringLiteral("a.txt")));
-    ASSERT_TRUE(file.open());
-    ASSERT_TRUE(file.setMode(0600));
-    ASSERT_TRUE(file.commit());
-    ASSERT_EQ(::stat(path.constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    FileWrite file(folder.file(QStringLiteral("b.txt")));
+    file.setNewFileMode(0604);
+    ASSERT_TRUE(file.open() && file.write("new") && file.commit());
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder.file(QStringLiteral("b.txt"))).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0604u);
 }
 
 TEST(PartialFile, AWriteIntoAMissingFolderFailsWithItsReason)
@@ -107,7 +112,7 @@ TEST(PartialFile, AWriteIntoAMissingFolderFailsWithItsReason)
     TempFolder folder;
     QString reason;
     EXPECT_FALSE(writeWholeFile(folder.file(QStringLiteral("gone/a.txt")), "x", &reason));
-    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_EQ(reason, QStringLiteral("ファイルまたはフォルダがありません"));
     EXPECT_TRUE(entries(folder).isEmpty());
 }
 
